@@ -1,0 +1,38 @@
+#pragma once
+// The serial-port component: opens a named device with the fixed line settings
+// (8N1, no handshake, RTS and DTR on), polls it every 50 ms on the
+// user-interface thread and hands over what it read.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class SerialPort {
+public:
+    static constexpr std::uint32_t BufferSize = 2048;
+    static constexpr unsigned PollingDelayMs = 50;
+
+    virtual ~SerialPort() = default;
+
+    // Device name such as "\\.\COM3"; taken only while the port is closed.
+    virtual void SetPortName(const std::string& name) = 0;
+    virtual std::string PortName() const = 0;
+    virtual void SetBaudRateValue(std::uint32_t baud) = 0;
+    virtual std::uint32_t BaudRateValue() const = 0;
+
+    // True when the port is open afterwards; an open port stays as it is.
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+    virtual bool Connected() const = 0;
+
+    // Raised by a poll that read 1..BufferSize bytes; DataPtr is valid only
+    // during the call.
+    std::function<void(SerialPort& Sender, const std::uint8_t* DataPtr, std::uint32_t DataSize)>
+        OnReceiveData;
+    // Raised once when an open port's handle has failed for good (device
+    // unplugged, far end gone); the port is already closed by then.
+    std::function<void(SerialPort& Sender)> OnConnectionLost;
+};
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include "relay/link_control.h"
+#include "relay/link_texts.h"
+#include <limits>
+
+namespace relay {
+
+std::string devicePortName(const std::string& portText) { return "\\\\.\\" + portText; }
+
+std::uint32_t baudRateFromText(const std::string& baudText)
+{
+    // The list offers only plain decimal rates; anything else opens at 0,
+    // which the driver refuses.
+    if (baudText.empty()) return 0;
+    std::uint64_t value = 0;
+    for (const char c : baudText) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > std::numeric_limits<std::int32_t>::max()) return 0;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::string cannotConnectMessage(const std::string& portText)
+{
+    return std::string(texts::CannotConnectToPort) + "\"" + portText + "\".\r\n" +
+           texts::PortBusyOrWrongParameters;
+}
+
+LinkControl::LinkControl(platform::SerialPort& port, const LiveSettings& settings,
+                         platform::ConnectButton& button, platform::TrayAnimation& tray,
+                         platform::MessageBoxes& boxes)
+    : port_(port), settings_(settings), button_(button), tray_(tray), boxes_(boxes)
+{
+}
+
+void LinkControl::toggle()
+{
+    if (button_.caption() == texts::Disconnect)
+        closeLink();
+    else
+        openLink();
+}
+
+void LinkControl::connectionLost() { closeLink(); }
+
+void LinkControl::openLink()
+{
+    const std::string portText = settings_.portText();
+    port_.SetBaudRateValue(baudRateFromText(settings_.baudText()));
+    port_.SetPortName(devicePortName(portText));
+    if (port_.Open()) {
+        button_.setCaption(texts::Disconnect);
+        tray_.setAnimate(true);
+    } else {
+        boxes_.show(cannotConnectMessage(portText), texts::Error, WarningBoxFlags);
+    }
+}
+
+void LinkControl::closeLink()
+{
+    port_.Close();
+    tray_.setAnimate(false);
+    tray_.setIconIndex(0);
+    button_.setCaption(texts::Connect);
+}
+
+} // namespace relay

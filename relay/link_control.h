@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/link_view.h"
+#include "platform/serial_port.h"
+#include "relay/live_settings.h"
+#include <cstdint>
+#include <string>
+
+namespace relay {
+
+// Device name of a port text such as "COM3": "\\.\COM3".
+std::string devicePortName(const std::string& portText);
+// The baud text as a decimal integer; 0 when it is empty or not a number.
+std::uint32_t baudRateFromText(const std::string& baudText);
+// Warning shown when the port named by portText does not open.
+std::string cannotConnectMessage(const std::string& portText);
+
+inline constexpr unsigned WarningBoxFlags = 0x30; // warning icon, OK button
+
+// Connects and disconnects the serial port. The connect button's caption is
+// the connection state: "Отключить" means open.
+class LinkControl {
+public:
+    LinkControl(platform::SerialPort& port, const LiveSettings& settings,
+                platform::ConnectButton& button, platform::TrayAnimation& tray,
+                platform::MessageBoxes& boxes);
+
+    void toggle();
+    // The port's handle failed while open: show the closed state.
+    void connectionLost();
+
+private:
+    void openLink();
+    void closeLink();
+
+    platform::SerialPort& port_;
+    const LiveSettings& settings_;
+    platform::ConnectButton& button_;
+    platform::TrayAnimation& tray_;
+    platform::MessageBoxes& boxes_;
+};
+
+} // namespace relay

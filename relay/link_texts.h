@@ -1,0 +1,22 @@
+#pragma once
+// Windows-1251 texts of the serial link (written as escapes so every compiler
+// sees the same bytes; tools/cp1251_literal.py makes them).
+
+namespace relay::texts {
+
+// "Подключить"
+inline constexpr char Connect[] = "\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE8\xF2\xFC";
+// "Отключить"
+inline constexpr char Disconnect[] = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC";
+// "Не могу подключиться к порту "
+inline constexpr char CannotConnectToPort[] =
+    "\xCD\xE5 \xEC\xEE\xE3\xF3 \xEF\xEE\xE4\xEA\xEB\xFE\xF7\xE8\xF2\xFC\xF1\xFF \xEA \xEF\xEE\xF0\xF2\xF3 ";
+// "Либо порт занят, либо неправильно указаны параметры подключения"
+inline constexpr char PortBusyOrWrongParameters[] =
+    "\xCB\xE8\xE1\xEE \xEF\xEE\xF0\xF2 \xE7\xE0\xED\xFF\xF2, \xEB\xE8\xE1\xEE "
+    "\xED\xE5\xEF\xF0\xE0\xE2\xE8\xEB\xFC\xED\xEE \xF3\xEA\xE0\xE7\xE0\xED\xFB "
+    "\xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB \xEF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF";
+// "Ошибка"
+inline constexpr char Error[] = "\xCE\xF8\xE8\xE1\xEA\xE0";
+
+} // namespace relay::texts

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/desktop.h"
+#include <string>
+
+namespace relay {
+
+// Title with its leading and trailing bytes 0x00-0x20 removed.
+std::string trimTitle(const std::string& title);
+
+// Finds the window by its trimmed title (even when that is empty), brings it
+// forward and, when asked, maximizes it. A window that is not found is no error.
+void activateTargetWindow(const std::string& title, bool maximize, platform::Desktop& desktop);
+
+} // namespace relay

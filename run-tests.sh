@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the portable code natively, then the
+# Windows programs under Wine in a private Xvfb display and Wine prefix.
+set -u -o pipefail
+source "$(dirname "$0")/scripts/lib/common.sh"
+trap wine_session_stop EXIT
+trap 'exit 130' INT TERM
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" || exit 1
+build_all || exit 1
+
+status=0
+log "native tests"
+ctest --test-dir build/native --output-on-failure -j"$(nproc)" || status=1
+
+log "Windows tests under Wine"
+wine_session_start || exit 1
+ctest --test-dir build/windows --output-on-failure || status=1
+
+exit $status

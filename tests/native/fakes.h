@@ -1,0 +1,179 @@
+#pragma once
+// Test doubles of the platform seam. Every call lands in one ordered timeline
+// of readable entries, so a test states the exact sequence it expects.
+#include "platform/desktop.h"
+#include "platform/link_view.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "relay/live_settings.h"
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fakes {
+
+using Timeline = std::vector<std::string>;
+
+inline std::string hexByte(unsigned value)
+{
+    char text[8];
+    std::snprintf(text, sizeof(text), "0x%02X", value);
+    return text;
+}
+
+class Desktop final : public platform::Desktop {
+public:
+    explicit Desktop(Timeline& timeline) : timeline_(timeline) {}
+
+    // Title of the one window that exists; lookups of any other give 0.
+    std::string existingTitle;
+    platform::WindowHandle existingHandle = 7;
+    // Runs at each pause, after it is recorded (e.g. to change the delay).
+    std::function<void()> onPause;
+
+    void pressKey(std::uint8_t virtualKey) override { timeline_.push_back("key " + hexByte(virtualKey)); }
+    void pause(unsigned ms) override
+    {
+        timeline_.push_back("pause " + std::to_string(ms));
+        if (onPause) onPause();
+    }
+    platform::WindowHandle findTopLevelWindow(const std::string& title) override
+    {
+        timeline_.push_back("find '" + title + "'");
+        return title == existingTitle ? existingHandle : 0;
+    }
+    void bringToFront(platform::WindowHandle window) override
+    {
+        timeline_.push_back("front " + std::to_string(window));
+    }
+    void maximize(platform::WindowHandle window) override
+    {
+        timeline_.push_back("maximize " + std::to_string(window));
+    }
+
+private:
+    Timeline& timeline_;
+};
+
+struct Settings final : relay::LiveSettings {
+    bool activate = false;
+    std::string title;
+    bool maximize = false;
+    std::string port;
+    std::string baud;
+    int delayMs = 30;
+
+    bool activateWindow() const override { return activate; }
+    std::string targetTitle() const override { return title; }
+    bool maximizeWindow() const override { return maximize; }
+    std::string portText() const override { return port; }
+    std::string baudText() const override { return baud; }
+    int delay() const override { return delayMs; }
+};
+
+class Status final : public relay::StatusSink {
+public:
+    explicit Status(Timeline& timeline) : timeline_(timeline) {}
+    void showStatus(const std::string& text) override { timeline_.push_back("status '" + text + "'"); }
+
+private:
+    Timeline& timeline_;
+};
+
+// A timer on a fake clock: advance() fires it as a real one would.
+class Timer final : public platform::Timer {
+public:
+    explicit Timer(unsigned intervalMs) : intervalMs_(intervalMs) {}
+
+    void setEnabled(bool enabled) override
+    {
+        enabled_ = enabled;
+        if (enabled) dueAt_ = now_ + intervalMs_;
+    }
+    bool enabled() const override { return enabled_; }
+
+    unsigned now() const { return now_; }
+    void advance(unsigned ms)
+    {
+        const unsigned until = now_ + ms;
+        while (enabled_ && dueAt_ <= until) {
+            now_ = dueAt_;
+            dueAt_ += intervalMs_;
+            if (OnTimer) OnTimer();
+        }
+        now_ = until;
+    }
+
+private:
+    unsigned intervalMs_;
+    bool enabled_ = false;
+    unsigned now_ = 0;
+    unsigned dueAt_ = 0;
+};
+
+class SerialPort final : public platform::SerialPort {
+public:
+    explicit SerialPort(Timeline& timeline) : timeline_(timeline) {}
+    bool opens = true;
+
+    void SetPortName(const std::string& name) override
+    {
+        timeline_.push_back("port name '" + name + "'");
+        name_ = name;
+    }
+    std::string PortName() const override { return name_; }
+    void SetBaudRateValue(std::uint32_t baud) override
+    {
+        timeline_.push_back("baud " + std::to_string(baud));
+        baud_ = baud;
+    }
+    std::uint32_t BaudRateValue() const override { return baud_; }
+    bool Open() override
+    {
+        timeline_.push_back(opens ? "open ok" : "open fails");
+        connected_ = connected_ || opens;
+        return connected_;
+    }
+    void Close() override
+    {
+        timeline_.push_back("close");
+        connected_ = false;
+    }
+    bool Connected() const override { return connected_; }
+
+private:
+    Timeline& timeline_;
+    std::string name_;
+    std::uint32_t baud_ = 0;
+    bool connected_ = false;
+};
+
+class LinkView final : public platform::ConnectButton,
+                       public platform::TrayAnimation,
+                       public platform::MessageBoxes {
+public:
+    LinkView(Timeline& timeline, std::string initialCaption)
+        : timeline_(timeline), caption_(std::move(initialCaption))
+    {
+    }
+
+    std::string caption() const override { return caption_; }
+    void setCaption(const std::string& caption) override
+    {
+        timeline_.push_back("caption '" + caption + "'");
+        caption_ = caption;
+    }
+    void setAnimate(bool on) override { timeline_.push_back(on ? "animate on" : "animate off"); }
+    void setIconIndex(int index) override { timeline_.push_back("icon " + std::to_string(index)); }
+    void show(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        timeline_.push_back("box '" + text + "' '" + caption + "' " + hexByte(flags));
+    }
+
+private:
+    Timeline& timeline_;
+    std::string caption_;
+};
+
+} // namespace fakes

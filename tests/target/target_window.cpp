@@ -1,0 +1,88 @@
+// Test fixture: a plain top-level window that logs what it receives.
+// Usage: target_window.exe <title> <log file> [--hang-on-maximize]
+// Log lines: "<microseconds> <event> [0x<code>]", event one of keydown, keyup,
+// char, activate, deactivate, maximize, ready.
+#include <windows.h>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+FILE* logFile = nullptr;
+bool hangOnMaximize = false;
+
+long long microsecondsNow()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return counter.QuadPart * 1000000LL / frequency.QuadPart;
+}
+
+void logEvent(const char* event, long long code = -1)
+{
+    if (code >= 0)
+        std::fprintf(logFile, "%lld %s 0x%02llX\n", microsecondsNow(), event, code);
+    else
+        std::fprintf(logFile, "%lld %s\n", microsecondsNow(), event);
+    std::fflush(logFile);
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: logEvent("keydown", static_cast<long long>(wParam)); return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: logEvent("keyup", static_cast<long long>(wParam)); return 0;
+    case WM_CHAR: logEvent("char", static_cast<long long>(wParam)); return 0;
+    case WM_ACTIVATE:
+        logEvent(LOWORD(wParam) == WA_INACTIVE ? "deactivate" : "activate");
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            logEvent("maximize");
+            if (hangOnMaximize) Sleep(INFINITE); // a target that stops answering
+        }
+        break;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3) {
+        std::fputs("usage: target_window <title> <log file> [--hang-on-maximize]\n", stderr);
+        return 2;
+    }
+    logFile = _wfopen(argv[2], L"w");
+    if (logFile == nullptr) return 3;
+    hangOnMaximize = argc > 3 && std::wstring(argv[3]) == L"--hang-on-maximize";
+
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = L"TavrinoTestTarget";
+    RegisterClassW(&windowClass);
+
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, argv[1], WS_OVERLAPPEDWINDOW,
+                                  100, 100, 400, 300, nullptr, nullptr, windowClass.hInstance,
+                                  nullptr);
+    if (window == nullptr) return 4;
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    logEvent("ready");
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    std::fclose(logFile);
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Starts the logging test window (target_window.exe) and reads what it logged.
+#include "platform/win32/handles.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+struct TargetEvent {
+    long long microseconds = 0;
+    std::string name; // keydown, keyup, char, activate, deactivate, maximize, ready
+    int code = -1;
+};
+
+// Directory of the running test program, with a trailing backslash.
+std::wstring programDirectory();
+std::wstring uniqueTempPath(const std::wstring& stem);
+
+class TargetWindow {
+public:
+    explicit TargetWindow(const std::wstring& title, bool hangOnMaximize = false);
+    ~TargetWindow();
+    TargetWindow(const TargetWindow&) = delete;
+    TargetWindow& operator=(const TargetWindow&) = delete;
+
+    HWND window() const { return window_; }
+    std::vector<TargetEvent> events() const;
+    std::vector<int> codes(const std::string& eventName) const;
+    // Polls the log until the predicate holds or the time is up.
+    bool waitUntil(const std::function<bool(const std::vector<TargetEvent>&)>& done,
+                   unsigned timeoutMs = 10000) const;
+    bool waitForCount(const std::string& eventName, std::size_t count,
+                      unsigned timeoutMs = 10000) const;
+
+private:
+    std::wstring logPath_;
+    platform::win32::UniqueHandle process_;
+    HWND window_ = nullptr;
+};
+
+// Runs the message loop of this thread for a while, so posted input and
+// notifications reach their windows.
+void pumpMessages(unsigned milliseconds);
+
+} // namespace wintest
