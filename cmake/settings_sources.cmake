@@ -1,2 +1,0 @@
-# Sources of the settings file reader and writer (portable).
-set(TAVRINO_SETTINGS_SOURCES)
