@@ -1,0 +1,51 @@
+#pragma once
+// The settings file "Tavrino.prm" beside the executable: six name-value lines
+// of Windows-1251 text.
+#include "platform/files.h"
+#include <string>
+#include <vector>
+
+namespace settings {
+
+// The texts of the port and baud-rate lists, in their order.
+const std::vector<std::string>& portItems(); // "COM1".."COM32"
+const std::vector<std::string>& baudItems(); // "2400".."256000"
+
+// What a save takes from the window; port and baud are the lists' texts,
+// empty when nothing is chosen.
+struct SettingsValues {
+    std::string title;
+    bool activate = false;
+    bool maximize = false;
+    std::string port;
+    std::string baud;
+    int delay = 30;
+};
+
+// What a load gives the window; an index of -1 selects nothing.
+struct LoadedSettings {
+    std::string title;
+    bool activate = false;
+    bool maximize = false;
+    int portIndex = -1;
+    int baudIndex = -1;
+    int delay = 30;
+    bool operator==(const LoadedSettings&) const = default;
+};
+
+inline constexpr int MinDelay = 10;
+inline constexpr int MaxDelay = 200;
+inline constexpr int DefaultDelay = 30;
+
+LoadedSettings parseSettings(const std::string& fileContent);
+std::string formatSettings(const SettingsValues& values);
+
+inline constexpr char SettingsFileName[] = "Tavrino.prm";
+
+// A missing file (or a directory of that name) loads as an empty one; read
+// errors propagate as platform::FileError.
+LoadedSettings loadSettings(const platform::FileAccess& files);
+// Replaces the whole file; errors propagate as platform::FileError.
+void saveSettings(platform::FileAccess& files, const SettingsValues& values);
+
+} // namespace settings
