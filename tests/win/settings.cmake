@@ -1,0 +1,1 @@
+tavrino_win_test(settings_file_test settings_file_test.cpp)

@@ -1,0 +1,283 @@
+// The settings file on a real (Wine) file system: where it is found, and what
+// reading and replacing do when the file is busy or cannot be written.
+#include "platform/win32/file_access.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/text.h"
+#include "settings/settings_file.h"
+#include "tests/win/target_process.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using platform::win32::fromWide;
+using platform::win32::systemErrorText;
+using platform::win32::UniqueHandle;
+using platform::win32::Win32FileAccess;
+
+constexpr char ChildFlag[] = "--load-settings-child";
+
+void writeBytes(const std::wstring& path, const std::string& bytes)
+{
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file) << "cannot write " << fromWide(path);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+}
+
+std::optional<std::string> readBytes(const std::wstring& path)
+{
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read != 0)
+        bytes.append(buffer, read);
+    return bytes;
+}
+
+std::vector<std::wstring> namesIn(const std::wstring& directory)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((directory + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void removeTree(const std::wstring& directory)
+{
+    for (const std::wstring& name : namesIn(directory)) {
+        const std::wstring path = directory + name;
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (!DeleteFileW(path.c_str())) removeTree(path + L"\\");
+    }
+    RemoveDirectoryW(directory.c_str());
+}
+
+// A fresh directory with a Cyrillic name ("Настройки"), so every path goes
+// through the Windows-1251 conversion; removed with all it holds.
+class SettingsFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = wintest::uniqueTempPath(L"settings") + L"\\";
+        dir = root_ + L"\x041D\x0430\x0441\x0442\x0440\x043E\x0439\x043A\x0438\\";
+        ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+        target = dir + L"Tavrino.prm";
+        targetText = fromWide(target);
+    }
+    void TearDown() override { removeTree(root_); }
+
+    std::wstring dir;
+    std::wstring target;
+    std::string targetText; // the same path in Windows-1251
+    Win32FileAccess files;
+
+private:
+    std::wstring root_;
+};
+
+const std::string OldContent = "ComPort=COM1\r\n\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=50\r\n"; // Задержка=50
+const std::string NewContent = "BaudRate=9600\r\n";
+
+// --- where the file is found ----------------------------------------------
+
+enum class Beside { File, Nothing, Directory };
+
+struct PlacementCase {
+    const char* name;
+    Beside beside;
+    int expectedDelay; // the child's exit code
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class Placement : public SettingsFiles, public ::testing::WithParamInterface<PlacementCase> {};
+
+// A copy of this program loads the settings while its working directory holds
+// a decoy file; only the one beside the copy may count.
+TEST_P(Placement, OnlyTheFileBesideTheExecutableCounts)
+{
+    const std::wstring app = dir + L"app\\", elsewhere = dir + L"elsewhere\\";
+    ASSERT_TRUE(CreateDirectoryW(app.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    writeBytes(elsewhere + L"Tavrino.prm", "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=150\r\n");
+    if (GetParam().beside == Beside::File)
+        writeBytes(app + L"Tavrino.prm", "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=77\r\n");
+    if (GetParam().beside == Beside::Directory) {
+        ASSERT_TRUE(CreateDirectoryW((app + L"Tavrino.prm").c_str(), nullptr));
+    }
+
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring copy = app + L"child.exe";
+    ASSERT_TRUE(CopyFileW(self, copy.c_str(), TRUE));
+
+    std::wstring commandLine = L"\"" + copy + L"\" " + platform::win32::toWide(ChildFlag);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               elsewhere.c_str(), &startup, &info));
+    CloseHandle(info.hThread);
+    UniqueHandle process(info.hProcess);
+    ASSERT_EQ(WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.get(), &exitCode);
+    EXPECT_EQ(exitCode, static_cast<DWORD>(GetParam().expectedDelay));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Placement,
+                         ::testing::Values(PlacementCase{"File", Beside::File, 77},
+                                           PlacementCase{"NoFile", Beside::Nothing, 30},
+                                           PlacementCase{"DirectoryOfThatName", Beside::Directory, 30}));
+
+// --- reading ----------------------------------------------------------------
+
+TEST_F(SettingsFiles, ReadGivesEveryByte)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    writeBytes(target, all);
+    EXPECT_TRUE(files.fileExists(targetText));
+    EXPECT_EQ(files.readWholeFile(targetText), all);
+}
+
+TEST_F(SettingsFiles, ReadSharesWithOtherReaders)
+{
+    writeBytes(target, OldContent);
+    UniqueHandle reader(CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(files.readWholeFile(targetText), OldContent);
+}
+
+class HeldForWriting : public SettingsFiles, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(HeldForWriting, ReadFailsWithTheSystemsReason)
+{
+    writeBytes(target, OldContent);
+    UniqueHandle writer(CreateFileW(target.c_str(), GENERIC_WRITE, GetParam(), nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(writer);
+    EXPECT_TRUE(files.fileExists(targetText));
+    try {
+        files.readWholeFile(targetText);
+        FAIL() << "read succeeded";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(error.what(), "Cannot open file \"" + targetText + "\". " +
+                                    systemErrorText(ERROR_SHARING_VIOLATION));
+    }
+}
+
+// A writer that shares nothing, and one that lets others read: a reader that
+// shares only reading cannot open the file beside either.
+INSTANTIATE_TEST_SUITE_P(Sharing, HeldForWriting,
+                         ::testing::Values(DWORD{0}, DWORD{FILE_SHARE_READ}));
+
+// --- saving -----------------------------------------------------------------
+
+TEST_F(SettingsFiles, SaveReplacesALongerFileAndLeavesNothingElse)
+{
+    writeBytes(target, OldContent + OldContent);
+    files.replaceWholeFile(targetText, NewContent);
+    EXPECT_EQ(readBytes(target), NewContent);
+    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+}
+
+TEST_F(SettingsFiles, SaveCreatesAMissingFile)
+{
+    files.replaceWholeFile(targetText, NewContent);
+    EXPECT_EQ(readBytes(target), NewContent);
+    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+}
+
+TEST_F(SettingsFiles, SaveIntoAMissingDirectoryNamesTheSettingsFile)
+{
+    const std::string path = fromWide(dir) + "missing\\Tavrino.prm";
+    try {
+        files.replaceWholeFile(path, NewContent);
+        FAIL() << "save succeeded";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(error.what(),
+                  "Cannot create file \"" + path + "\". " + systemErrorText(ERROR_PATH_NOT_FOUND));
+    }
+    EXPECT_TRUE(namesIn(dir).empty());
+}
+
+TEST_F(SettingsFiles, SaveOverAReadOnlyFileFailsAndKeepsIt)
+{
+    writeBytes(target, OldContent);
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    try {
+        files.replaceWholeFile(targetText, NewContent);
+        FAIL() << "save succeeded";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(error.what(),
+                  "Cannot create file \"" + targetText + "\". " + systemErrorText(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_EQ(readBytes(target), OldContent);
+    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+}
+
+// Another program has the file open while we save: the temporary file is
+// written, then the replace may be refused. Either way the file holds the old
+// or the new content whole, and no temporary file stays behind.
+class HeldWhileSaving : public SettingsFiles, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(HeldWhileSaving, LeavesOldOrNewContentNeverAMix)
+{
+    writeBytes(target, OldContent);
+    std::optional<std::string> failure;
+    {
+        UniqueHandle holder(CreateFileW(target.c_str(), GENERIC_READ, GetParam(), nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        try {
+            files.replaceWholeFile(targetText, NewContent);
+        } catch (const platform::FileError& error) {
+            failure = error.what();
+        }
+    }
+    if (failure) {
+        EXPECT_EQ(failure->rfind("Cannot create file \"" + targetText + "\". ", 0), 0u) << *failure;
+        EXPECT_EQ(readBytes(target), OldContent);
+    } else {
+        EXPECT_EQ(readBytes(target), NewContent);
+    }
+    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, HeldWhileSaving,
+                         ::testing::Values(DWORD{FILE_SHARE_READ},
+                                           DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE},
+                                           DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}));
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The child of the placement test: load the settings as the program
+    // would and report the delay as the exit code.
+    if (argc == 2 && std::strcmp(argv[1], ChildFlag) == 0) {
+        try {
+            return settings::loadSettings(Win32FileAccess{}).delay;
+        } catch (...) {
+            return 1;
+        }
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
