@@ -1,0 +1,439 @@
+#include "shell/MainForm.h"
+#include "platform/win32/text.h"
+#include "relay/link_texts.h"
+#include "relay/received_data_relay.h"
+#include "settings/settings_file.h"
+#include "shell/application.h"
+#include "shell/captions.h"
+#include "shell/controls.h"
+#include "shell/form_layout.h"
+#include "shell/pictures.h"
+#include <commctrl.h>
+#include <array>
+
+namespace shell {
+
+namespace {
+
+using platform::win32::toWide;
+namespace c = controls;
+
+constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr UINT ConnectionLostMessage = WM_APP + 10;
+
+ImageList buildFrames()
+{
+    ImageList list(ImageList_Create(layout::GlyphPixels, layout::GlyphPixels, ILC_COLOR32, 2, 0));
+    for (int index = 0; index < 2; ++index)
+        ImageList_AddIcon(list.get(), pictures::animationFrame(index, layout::GlyphPixels).get());
+    return list;
+}
+
+std::vector<platform::win32::UniqueIcon> framesOf(const ImageList& list)
+{
+    std::vector<platform::win32::UniqueIcon> frames;
+    for (int index = 0; index < list.count(); ++index)
+        frames.emplace_back(ImageList_GetIcon(list.get(), index, ILD_NORMAL));
+    return frames;
+}
+
+// Image list for a button: one image per push-button state, the disabled
+// state greyed.
+ImageList buttonGlyph(pictures::Glyph glyph, int size)
+{
+    ImageList list(ImageList_Create(size, size, ILC_COLOR32, 6, 0));
+    const auto normal = pictures::glyph(glyph, size, false);
+    const auto disabled = pictures::glyph(glyph, size, true);
+    // PBS_NORMAL, HOT, PRESSED, DISABLED, DEFAULTED, STYLUSHOT
+    for (HBITMAP state : {normal.get(), normal.get(), normal.get(), disabled.get(), normal.get(),
+                          normal.get()})
+        ImageList_Add(list.get(), state, nullptr);
+    return list;
+}
+
+void setButtonGlyph(HWND button, const ImageList& glyph, UINT align)
+{
+    BUTTON_IMAGELIST images{};
+    images.himl = glyph.get();
+    images.uAlign = align;
+    images.margin = {2, 2, 2, 2};
+    SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
+}
+
+HWND createChild(HWND parent, const wchar_t* className, const std::string& caption, DWORD style,
+                 DWORD exStyle = 0)
+{
+    static int nextId = 100;
+    return CreateWindowExW(exStyle, className, toWide(caption).c_str(),
+                           WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+HWND createContainer(HWND parent, HWND owner, const wchar_t* className, const std::string& caption,
+                     DWORD style)
+{
+    HWND container = createChild(parent, className, caption, style | WS_CLIPCHILDREN,
+                                 WS_EX_CONTROLPARENT);
+    controls::forwardNotifications(container, owner);
+    return container;
+}
+
+void registerFormClass(HICON icon)
+{
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = DefWindowProcW; // replaced per window at creation
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.hIcon = icon;
+    windowClass.lpszClassName = TfrmTavrino::ClassName;
+    registered = RegisterClassExW(&windowClass) != 0;
+}
+
+} // namespace
+
+TfrmTavrino::TfrmTavrino(const StartupOptions& options)
+    : ImageList1(buildFrames()),
+      TrayIcon1(application::title(), pictures::stillIcon(32), framesOf(ImageList1))
+{
+    static platform::win32::UniqueIcon formIcon = pictures::stillIcon(32);
+    registerFormClass(formIcon.get());
+    const std::wstring title = toWide(captions::ApplicationTitle);
+    window_.reset(CreateWindowExW(FormExStyle, ClassName, title.c_str(), FormStyle, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr));
+    if (!window_) throw std::runtime_error("Cannot create the settings window");
+    SetWindowLongPtrW(handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TfrmTavrino::windowProc));
+    application::setMainWindow(handle());
+
+    createControls();
+    layOut(GetDpiForWindow(handle()));
+
+    PopupMenu1.addItem(captions::OpenSettings, [this] { application::guarded([this] { N1Click(); }); }, true);
+    PopupMenu1.addItem(captions::ExitProgram, [this] { application::guarded([this] { N2Click(); }); });
+    TrayIcon1.setPopupMenu(&PopupMenu1);
+    TrayIcon1.OnDblClick = [this] { application::guarded([this] { TrayIcon1DblClick(); }); };
+    Timer1.OnTimer = [this] { application::guarded([this] { Timer1Timer(); }); };
+    CPD.OnReceiveData = [this](platform::SerialPort& sender, const std::uint8_t* data,
+                               std::uint32_t size) {
+        application::guarded([&] { CPDReceiveData(sender, data, size); });
+    };
+    // Reported from inside the poll; handled once the poll has returned.
+    CPD.OnConnectionLost = [this](platform::SerialPort&) {
+        PostMessageW(handle(), ConnectionLostMessage, 0, 0);
+    };
+
+    addTrayIcon(options.trayRetryBound);
+    FormCreate();
+}
+
+TfrmTavrino::~TfrmTavrino()
+{
+    window_.reset();
+    if (application::mainWindow() != nullptr && !IsWindow(application::mainWindow()))
+        application::setMainWindow(nullptr);
+}
+
+void TfrmTavrino::createControls()
+{
+    HWND form = handle();
+    GroupBox1 = createContainer(form, form, WC_BUTTONW, captions::Application, BS_GROUPBOX);
+    cbActivateWindow = createChild(GroupBox1, WC_BUTTONW, captions::ActivateWindow, BS_AUTOCHECKBOX | WS_TABSTOP);
+    edtAppName = createChild(GroupBox1, WC_EDITW, captions::AppNameDesignText, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    cbMaximizedWindow = createChild(GroupBox1, WC_BUTTONW, captions::MaximizeWindow, BS_AUTOCHECKBOX | WS_TABSTOP);
+
+    Panel1 = createContainer(form, form, WC_STATICW, "", SS_LEFT);
+    btnHide = createChild(Panel1, WC_BUTTONW, captions::Hide, BS_PUSHBUTTON | WS_TABSTOP);
+    btnSaveParams = createChild(Panel1, WC_BUTTONW, captions::Save, BS_PUSHBUTTON | WS_TABSTOP);
+
+    GroupBox2 = createContainer(form, form, WC_BUTTONW, captions::ScannerParameters, BS_GROUPBOX);
+    Label1 = createChild(GroupBox2, WC_STATICW, captions::ComPort, SS_LEFT);
+    Label2 = createChild(GroupBox2, WC_STATICW, captions::BaudRate, SS_LEFT);
+    Label3 = createChild(GroupBox2, WC_STATICW, captions::Delay, SS_LEFT);
+    cbComPort = createChild(GroupBox2, WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+    cbBaudRate = createChild(GroupBox2, WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+    btnConnect = createChild(GroupBox2, WC_BUTTONW, relay::texts::Connect, BS_PUSHBUTTON | WS_TABSTOP);
+    edtDelay = createChild(GroupBox2, WC_EDITW, "10", ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    udDelay = createChild(GroupBox2, UPDOWN_CLASSW, "", UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS);
+    BitBtn1 = createChild(GroupBox2, WC_BUTTONW, captions::Test, BS_PUSHBUTTON | WS_TABSTOP);
+    // The last relayed text is shown as it is: an ampersand is no access key.
+    lblScanString = createChild(GroupBox2, WC_STATICW, "", SS_LEFT | SS_NOPREFIX);
+
+    c::setItems(cbComPort, settings::portItems());
+    c::setItems(cbBaudRate, settings::baudItems());
+    SendMessageW(udDelay, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edtDelay), 0);
+    SendMessageW(udDelay, UDM_SETRANGE32, settings::MinDelay, settings::MaxDelay);
+    c::setUpDownPosition(udDelay, settings::MinDelay);
+}
+
+void TfrmTavrino::layOut(UINT dpi)
+{
+    const auto scale = [dpi](int value) { return MulDiv(value, static_cast<int>(dpi), layout::DesignDpi); };
+
+    font_.reset(CreateFontW(-scale(layout::FontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+
+    struct Placement {
+        HWND control;
+        layout::Box box;
+    };
+    const std::array<Placement, 18> placements{{
+        {GroupBox1, layout::GroupBox1}, {cbActivateWindow, layout::cbActivateWindow},
+        {edtAppName, layout::edtAppName}, {cbMaximizedWindow, layout::cbMaximizedWindow},
+        {GroupBox2, layout::GroupBox2}, {Label1, layout::Label1}, {cbComPort, layout::cbComPort},
+        {Label2, layout::Label2}, {cbBaudRate, layout::cbBaudRate}, {btnConnect, layout::btnConnect},
+        {Label3, layout::Label3}, {edtDelay, layout::edtDelay}, {udDelay, layout::udDelay},
+        {BitBtn1, layout::BitBtn1}, {lblScanString, layout::lblScanString}, {Panel1, layout::Panel1},
+        {btnSaveParams, layout::btnSaveParams}, {btnHide, layout::btnHide},
+    }};
+    HDC dc = GetDC(handle());
+    HGDIOBJ previousFont = SelectObject(dc, font_.get());
+    for (const auto& [control, box] : placements) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        int width = scale(box.width);
+        int height = scale(box.height);
+        if (box.width == 0) { // a label sized to its caption
+            const std::wstring text = toWide(c::text(control));
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            width = extent.cx;
+            height = extent.cy;
+        }
+        const bool isCombo = control == cbComPort || control == cbBaudRate;
+        if (isCombo) height = scale(layout::ComboDropHeight);
+        SetWindowPos(control, nullptr, scale(box.x), scale(box.y), width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SelectObject(dc, previousFont);
+    ReleaseDC(handle(), dc);
+
+    // The closed list is as high as the edit boxes beside it.
+    // Systems differ in how the field height maps to the closed height, so
+    // correct it by what is measured.
+    for (HWND combo : {cbComPort, cbBaudRate}) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT closed{};
+            GetWindowRect(combo, &closed);
+            const int error = scale(layout::ComboHeight) - (closed.bottom - closed.top);
+            if (error == 0) break;
+            const auto field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+            if (field + error <= 0) break;
+            SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + error);
+        }
+    }
+
+    const int glyph = scale(layout::GlyphPixels);
+    connectGlyph_ = buttonGlyph(pictures::Glyph::Connect, glyph);
+    saveGlyph_ = buttonGlyph(pictures::Glyph::Save, glyph);
+    hideGlyph_ = buttonGlyph(pictures::Glyph::Hide, glyph);
+    setButtonGlyph(btnConnect, connectGlyph_, BUTTON_IMAGELIST_ALIGN_TOP);
+    setButtonGlyph(btnSaveParams, saveGlyph_, BUTTON_IMAGELIST_ALIGN_LEFT);
+    setButtonGlyph(btnHide, hideGlyph_, BUTTON_IMAGELIST_ALIGN_LEFT);
+
+    RECT frame{0, 0, scale(layout::ClientWidth), scale(layout::ClientHeight)};
+    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
+{
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(retryBound.count());
+    while (!TrayIcon1.add()) {
+        if (GetTickCount64() >= deadline) throw TrayIconError();
+        // A "TaskbarCreated" broadcast meanwhile adds the icon at once.
+        const ULONGLONG retryAt = std::min(deadline, GetTickCount64() + 500);
+        while (!TrayIcon1.visible() && GetTickCount64() < retryAt) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        if (TrayIcon1.visible()) return;
+    }
+}
+
+// --- live settings and what the relay and link control show -------------
+
+bool TfrmTavrino::activateWindow() const { return c::checked(cbActivateWindow); }
+std::string TfrmTavrino::targetTitle() const { return c::text(edtAppName); }
+bool TfrmTavrino::maximizeWindow() const { return c::checked(cbMaximizedWindow); }
+std::string TfrmTavrino::portText() const { return c::selectedText(cbComPort); }
+std::string TfrmTavrino::baudText() const { return c::selectedText(cbBaudRate); }
+int TfrmTavrino::delay() const { return c::upDownPosition(udDelay); }
+
+void TfrmTavrino::showStatus(const std::string& text) { c::setText(lblScanString, text); }
+std::string TfrmTavrino::caption() const { return c::text(btnConnect); }
+void TfrmTavrino::setCaption(const std::string& caption) { c::setText(btnConnect, caption); }
+
+void TfrmTavrino::show(const std::string& text, const std::string& caption, unsigned flags)
+{
+    MessageBoxW(handle(), toWide(text).c_str(), toWide(caption).c_str(), flags);
+}
+
+// --- handlers -------------------------------------------------------------
+
+void TfrmTavrino::FormCreate()
+{
+    try {
+        const settings::LoadedSettings loaded = settings::loadSettings(files_);
+        c::setText(edtAppName, loaded.title);
+        c::setChecked(cbActivateWindow, loaded.activate);
+        c::setChecked(cbMaximizedWindow, loaded.maximize);
+        c::select(cbComPort, loaded.portIndex);
+        c::select(cbBaudRate, loaded.baudIndex);
+        c::setUpDownPosition(udDelay, loaded.delay);
+    } catch (const std::exception& error) {
+        application::showException(error);
+        return; // no automatic connect after a failed load
+    }
+    c::click(btnConnect);
+}
+
+void TfrmTavrino::FormCloseQuery(bool& CanClose)
+{
+    CanClose = !IsWindowVisible(handle());
+    if (!CanClose) hideForm();
+}
+
+void TfrmTavrino::FormDestroy() {}
+
+void TfrmTavrino::btnConnectClick() { link_.toggle(); }
+void TfrmTavrino::BitBtn1Click() { testCommand_.click(); }
+void TfrmTavrino::Timer1Timer() { testCommand_.run(); }
+
+void TfrmTavrino::btnSaveParamsClick()
+{
+    settings::SettingsValues values;
+    values.title = c::text(edtAppName);
+    values.activate = c::checked(cbActivateWindow);
+    values.maximize = c::checked(cbMaximizedWindow);
+    values.port = c::selectedText(cbComPort);
+    values.baud = c::selectedText(cbBaudRate);
+    values.delay = c::upDownPosition(udDelay);
+    settings::saveSettings(files_, values);
+}
+
+void TfrmTavrino::btnHideClick() { hideForm(); }
+
+void TfrmTavrino::CPDReceiveData(platform::SerialPort&, const std::uint8_t* DataPtr,
+                                 std::uint32_t DataSize)
+{
+    relay::relayReceivedData(DataPtr, DataSize, *this, *this, desktop_);
+}
+
+void TfrmTavrino::CPDConnectionLost() { link_.connectionLost(); }
+void TfrmTavrino::TrayIcon1DblClick() { N1Click(); }
+void TfrmTavrino::N1Click() { showForm(); }
+
+void TfrmTavrino::N2Click()
+{
+    hideForm();
+    closeForm();
+}
+
+// --- window ---------------------------------------------------------------
+
+void TfrmTavrino::showForm()
+{
+    if (!shownBefore_) {
+        RECT frame{}, work{};
+        GetWindowRect(handle(), &frame);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+        work = monitor.rcMonitor;
+        const int width = frame.right - frame.left;
+        const int height = frame.bottom - frame.top;
+        SetWindowPos(handle(), nullptr, work.left + (work.right - work.left - width) / 2,
+                     work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        shownBefore_ = true;
+    }
+    ShowWindow(handle(), SW_SHOW);
+    SetForegroundWindow(handle());
+}
+
+void TfrmTavrino::hideForm() { ShowWindow(handle(), SW_HIDE); }
+
+void TfrmTavrino::closeForm() { SendMessageW(handle(), WM_CLOSE, 0, 0); }
+
+void TfrmTavrino::onCommand(HWND control, UINT code)
+{
+    if (code == BN_CLICKED) {
+        if (control == btnConnect) btnConnectClick();
+        else if (control == BitBtn1) BitBtn1Click();
+        else if (control == btnSaveParams) btnSaveParamsClick();
+        else if (control == btnHide) btnHideClick();
+    } else if (code == EN_KILLFOCUS && control == edtDelay) {
+        // A number out of range does not count: the box shows the position again.
+        c::setUpDownPosition(udDelay, c::upDownPosition(udDelay));
+    }
+}
+
+LRESULT TfrmTavrino::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (lParam != 0) {
+            application::guarded([&] { onCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); });
+            return 0;
+        }
+        break;
+    case WM_CLOSE: {
+        bool canClose = true;
+        application::guarded([&] { FormCloseQuery(canClose); });
+        if (canClose) DestroyWindow(handle());
+        return 0;
+    }
+    case WM_QUERYENDSESSION: {
+        bool canClose = true;
+        application::guarded([&] { FormCloseQuery(canClose); });
+        return canClose ? TRUE : FALSE;
+    }
+    case WM_ENDSESSION:
+        if (wParam != FALSE) DestroyWindow(handle()); // the session ends: go now
+        return 0;
+    case ConnectionLostMessage:
+        application::guarded([this] { CPDConnectionLost(); });
+        return 0;
+    case WM_DPICHANGED: {
+        layOut(HIWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_DESTROY:
+        application::guarded([this] { FormDestroy(); });
+        PostQuitMessage(0);
+        return 0;
+    default: break;
+    }
+    return DefWindowProcW(handle(), message, wParam, lParam);
+}
+
+LRESULT CALLBACK TfrmTavrino::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<TfrmTavrino*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Destroyed by a close: nothing left for the destructor to destroy.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_.release();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->handleMessage(message, wParam, lParam);
+}
+
+} // namespace shell

@@ -1,0 +1,117 @@
+#pragma once
+// The settings window: its controls are the only store of the live settings,
+// and it owns every component (serial port, tray icon, menu, images, test
+// timer). Handlers are named after the control and the event.
+#include "platform/link_view.h"
+#include "platform/win32/desktop.h"
+#include "platform/win32/file_access.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/serial_port.h"
+#include "platform/win32/window_timer.h"
+#include "relay/link_control.h"
+#include "relay/live_settings.h"
+#include "relay/test_command.h"
+#include "shell/image_list.h"
+#include "shell/popup_menu.h"
+#include "shell/tray_icon.h"
+#include <chrono>
+#include <stdexcept>
+
+namespace shell {
+
+// The notification area refused the icon for longer than the retry bound.
+class TrayIconError : public std::runtime_error {
+public:
+    TrayIconError() : std::runtime_error("Cannot create shell notification icon") {}
+};
+
+struct StartupOptions {
+    // A program started at log-on may come before the taskbar: keep trying
+    // this long (and at once when the taskbar announces itself).
+    std::chrono::milliseconds trayRetryBound{30000};
+};
+
+class TfrmTavrino final : public relay::LiveSettings,
+                          public relay::StatusSink,
+                          public platform::ConnectButton,
+                          public platform::MessageBoxes {
+public:
+    static constexpr wchar_t ClassName[] = L"TfrmTavrino";
+
+    // Builds the window hidden, adds the tray icon, then runs FormCreate.
+    // Throws TrayIconError when the icon cannot be added.
+    explicit TfrmTavrino(const StartupOptions& options = {});
+    ~TfrmTavrino() override;
+    TfrmTavrino(const TfrmTavrino&) = delete;
+    TfrmTavrino& operator=(const TfrmTavrino&) = delete;
+
+    HWND handle() const { return window_.get(); }
+
+    // Live settings, read from the controls at each call.
+    bool activateWindow() const override;
+    std::string targetTitle() const override;
+    bool maximizeWindow() const override;
+    std::string portText() const override;
+    std::string baudText() const override;
+    int delay() const override;
+
+    void showStatus(const std::string& text) override;
+    std::string caption() const override;
+    void setCaption(const std::string& caption) override;
+    void show(const std::string& text, const std::string& caption, unsigned flags) override;
+
+private:
+    // Event handlers.
+    void FormCreate();
+    void FormCloseQuery(bool& CanClose);
+    void FormDestroy();
+    void btnConnectClick();
+    void BitBtn1Click();
+    void Timer1Timer();
+    void btnSaveParamsClick();
+    void btnHideClick();
+    void CPDReceiveData(platform::SerialPort& Sender, const std::uint8_t* DataPtr,
+                        std::uint32_t DataSize);
+    void CPDConnectionLost();
+    void TrayIcon1DblClick();
+    void N1Click();
+    void N2Click();
+
+    void createControls();
+    void layOut(UINT dpi);
+    void addTrayIcon(std::chrono::milliseconds retryBound);
+    void showForm();
+    void hideForm();
+    void closeForm();
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onCommand(HWND control, UINT code);
+
+    // Components, released after the window.
+    platform::win32::Win32Desktop desktop_;
+    platform::win32::Win32FileAccess files_;
+    platform::win32::Win32SerialPort CPD;
+    platform::win32::WindowTimer Timer1{relay::TestCommand::DelayMs};
+    PopupMenu PopupMenu1;
+    ImageList ImageList1;
+    TrayIcon TrayIcon1;
+    relay::TestCommand testCommand_{Timer1, *this, desktop_};
+    relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
+
+    platform::win32::UniqueFont font_;
+    ImageList connectGlyph_, saveGlyph_, hideGlyph_;
+    bool shownBefore_ = false;
+
+    platform::win32::UniqueWindow window_;
+
+public:
+    // Controls, children of the window, the group boxes and the panel.
+    HWND GroupBox1 = nullptr, cbActivateWindow = nullptr, edtAppName = nullptr,
+         cbMaximizedWindow = nullptr;
+    HWND GroupBox2 = nullptr, Label1 = nullptr, cbComPort = nullptr, Label2 = nullptr,
+         cbBaudRate = nullptr, btnConnect = nullptr, Label3 = nullptr, edtDelay = nullptr,
+         udDelay = nullptr, BitBtn1 = nullptr, lblScanString = nullptr;
+    HWND Panel1 = nullptr, btnSaveParams = nullptr, btnHide = nullptr;
+};
+
+} // namespace shell

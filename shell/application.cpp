@@ -1,0 +1,63 @@
+#include "shell/application.h"
+#include "platform/win32/text.h"
+
+namespace shell::application {
+
+namespace {
+std::string applicationTitle;
+HWND applicationWindow = nullptr;
+
+bool isPushButton(HWND window)
+{
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (lstrcmpiW(className, L"Button") != 0) return false;
+    const LONG_PTR type = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// Enter presses the focused button, as in a dialog; the dialog manager alone
+// would send IDOK to a window that has no such button.
+bool pressFocusedButton(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
+    HWND focus = GetFocus();
+    if (focus == nullptr || !isPushButton(focus) || !IsChild(applicationWindow, focus)) return false;
+    SendMessageW(focus, BM_CLICK, 0, 0);
+    return true;
+}
+} // namespace
+
+void setTitle(const std::string& title) { applicationTitle = title; }
+const std::string& title() { return applicationTitle; }
+void setMainWindow(HWND window) { applicationWindow = window; }
+HWND mainWindow() { return applicationWindow; }
+
+std::string exceptionBoxText(const std::string& message)
+{
+    if (!message.empty() && message.back() == '.') return message;
+    return message + ".";
+}
+
+void showException(const std::exception& error)
+{
+    const std::wstring text = platform::win32::toWide(exceptionBoxText(error.what()));
+    const std::wstring caption = platform::win32::toWide(applicationTitle);
+    MessageBoxW(applicationWindow, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+int runMessageLoop()
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (applicationWindow != nullptr && IsWindowVisible(applicationWindow)) {
+            if (pressFocusedButton(message)) continue;
+            if (IsDialogMessageW(applicationWindow, &message)) continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace shell::application

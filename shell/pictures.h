@@ -1,0 +1,18 @@
+#pragma once
+// The program's artwork, drawn in code at whatever size the screen needs.
+#include "platform/win32/handles.h"
+
+namespace shell::pictures {
+
+enum class Glyph { Connect, Save, Hide };
+
+// A 32-bit bitmap with alpha of a button glyph, size x size pixels; the
+// disabled state is a grey, faded copy.
+platform::win32::UniqueBitmap glyph(Glyph which, int size, bool disabled);
+
+// The still tray icon (a barcode card) and the two animation frames (the
+// same card with the scan line at the top or at the bottom).
+platform::win32::UniqueIcon stillIcon(int size);
+platform::win32::UniqueIcon animationFrame(int index, int size);
+
+} // namespace shell::pictures

@@ -1,0 +1,144 @@
+#include "shell/tray_icon.h"
+#include "platform/win32/text.h"
+#include "shell/popup_menu.h"
+#include <shellapi.h>
+#include <cwchar>
+
+namespace shell {
+
+namespace {
+
+constexpr std::size_t TooltipBytes = 127;
+
+// Lets messages already queued (a repaint, a pending click) run before the
+// menu's own loop takes over.
+void processPendingMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+} // namespace
+
+TrayIcon::TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon stillIcon,
+                   std::vector<platform::win32::UniqueIcon> frames)
+    : tooltip_(platform::win32::toWide(tooltip.substr(0, TooltipBytes))),
+      still_(std::move(stillIcon)), frames_(std::move(frames)), shown_(still_.get()),
+      taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
+      window_([this](UINT m, WPARAM w, LPARAM l) { return handleMessage(m, w, l); },
+              platform::win32::UtilityWindow::Kind::HiddenTopLevel)
+{
+}
+
+TrayIcon::~TrayIcon()
+{
+    KillTimer(window_.handle(), AnimationTimer);
+    if (added_) {
+        NOTIFYICONDATAW data = notifyData(nullptr);
+        Shell_NotifyIconW(NIM_DELETE, &data);
+    }
+}
+
+NOTIFYICONDATAW TrayIcon::notifyData(HICON icon) const
+{
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window_.handle();
+    data.uID = IconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = CallbackMessage;
+    data.hIcon = icon;
+    wcsncpy(data.szTip, tooltip_.c_str(), std::size(data.szTip) - 1);
+    return data;
+}
+
+bool TrayIcon::add()
+{
+    NOTIFYICONDATAW data = notifyData(shown_);
+    added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    updateTimer();
+    return added_;
+}
+
+void TrayIcon::show(HICON icon)
+{
+    shown_ = icon;
+    if (!added_) return;
+    NOTIFYICONDATAW data = notifyData(icon);
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void TrayIcon::setAnimate(bool on)
+{
+    animate_ = on;
+    updateTimer();
+}
+
+void TrayIcon::updateTimer()
+{
+    if (animate_ && added_ && !frames_.empty())
+        SetTimer(window_.handle(), AnimationTimer, AnimateIntervalMs, nullptr);
+    else
+        KillTimer(window_.handle(), AnimationTimer);
+}
+
+void TrayIcon::setIconIndex(int index)
+{
+    if (index == index_ || index < 0 || static_cast<std::size_t>(index) >= frames_.size()) return;
+    index_ = index;
+    show(frames_[static_cast<std::size_t>(index)].get());
+}
+
+void TrayIcon::step()
+{
+    index_ = (index_ + 1) % static_cast<int>(frames_.size());
+    show(frames_[static_cast<std::size_t>(index_)].get());
+}
+
+void TrayIcon::onNotify(UINT mouseMessage)
+{
+    switch (mouseMessage) {
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        if (OnDblClick) OnDblClick();
+        break;
+    case WM_RBUTTONUP:
+        if (menu_ != nullptr) {
+            SetForegroundWindow(window_.handle());
+            processPendingMessages();
+            POINT at{};
+            GetCursorPos(&at);
+            menu_->popup(window_.handle(), at);
+        }
+        break;
+    default: break;
+    }
+}
+
+std::optional<LRESULT> TrayIcon::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == CallbackMessage) {
+        onNotify(static_cast<UINT>(LOWORD(lParam)));
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == AnimationTimer) {
+        step();
+        return 0;
+    }
+    if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+        add();
+        if (OnTaskbarCreated) OnTaskbarCreated();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace shell

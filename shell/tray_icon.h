@@ -1,0 +1,69 @@
+#pragma once
+// The notification-area icon: tooltip, still icon, animation frames stepped
+// by a timer, popup menu on right-button release, double-click event. It
+// lives on a hidden top-level window of its own, because only top-level
+// windows hear the taskbar's "TaskbarCreated" broadcast.
+#include "platform/link_view.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/utility_window.h"
+#include <shellapi.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+class PopupMenu;
+
+class TrayIcon final : public platform::TrayAnimation {
+public:
+    static constexpr unsigned AnimateIntervalMs = 1500;
+
+    // tooltip is cut to 127 bytes; the icon is not shown until add().
+    TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon stillIcon,
+             std::vector<platform::win32::UniqueIcon> frames);
+    ~TrayIcon() override;
+
+    // Adds the icon to the notification area; false when the shell refuses
+    // (no taskbar yet, for instance).
+    bool add();
+    bool visible() const { return added_; }
+
+    void setAnimate(bool on) override;
+    void setIconIndex(int index) override;
+    int iconIndex() const { return index_; }
+    bool animating() const { return animate_; }
+
+    void setPopupMenu(PopupMenu* menu) { menu_ = menu; }
+    // The window that owns the icon's messages.
+    HWND handle() const { return window_.handle(); }
+
+    std::function<void()> OnDblClick;
+    // Raised after the icon was added again for a re-created taskbar.
+    std::function<void()> OnTaskbarCreated;
+
+private:
+    static constexpr UINT CallbackMessage = WM_APP + 1;
+    static constexpr UINT_PTR AnimationTimer = 1;
+    static constexpr UINT IconId = 1;
+
+    std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onNotify(UINT mouseMessage);
+    void step();
+    void show(HICON icon);
+    void updateTimer();
+    NOTIFYICONDATAW notifyData(HICON icon) const;
+
+    std::wstring tooltip_;
+    platform::win32::UniqueIcon still_;
+    std::vector<platform::win32::UniqueIcon> frames_;
+    HICON shown_ = nullptr;
+    int index_ = 0;
+    bool animate_ = false;
+    bool added_ = false;
+    PopupMenu* menu_ = nullptr;
+    UINT taskbarCreated_ = 0;
+    platform::win32::UtilityWindow window_;
+};
+
+} // namespace shell

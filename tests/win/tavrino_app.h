@@ -1,0 +1,69 @@
+#pragma once
+// Runs the real Tavrino.exe from a private copy in a temporary directory (so
+// each test has its own settings file) and looks at it from outside.
+#include "platform/win32/handles.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// A control as seen from outside: class, text, rectangle in its parent's
+// client coordinates, style.
+struct ControlInfo {
+    HWND handle = nullptr;
+    std::wstring className;
+    std::string text; // Windows-1251
+    RECT rect{};
+    LONG_PTR style = 0;
+};
+
+std::string windowText(HWND window); // Windows-1251
+void setWindowText(HWND window, const std::string& text);
+std::vector<ControlInfo> children(HWND parent); // in z-order, which is the tab order
+RECT rectInParent(HWND window);
+// The top-level window of the process with that class, waiting up to timeoutMs.
+HWND findProcessWindow(DWORD processId, const wchar_t* className, unsigned timeoutMs);
+// A focused control of another thread's window.
+HWND focusOf(HWND window);
+
+struct MessageBoxInfo {
+    HWND handle = nullptr;
+    std::string caption;
+    std::string text;
+    bool hasIcon = false;
+};
+
+class TavrinoApp {
+public:
+    // settingsFile: content of Tavrino.prm beside the copy; none = no file.
+    explicit TavrinoApp(std::optional<std::string> settingsFile = std::nullopt);
+    ~TavrinoApp();
+    TavrinoApp(const TavrinoApp&) = delete;
+    TavrinoApp& operator=(const TavrinoApp&) = delete;
+
+    void start();
+    const std::wstring& directory() const { return directory_; }
+    std::wstring settingsPath() const { return directory_ + L"Tavrino.prm"; }
+    DWORD processId() const { return processId_; }
+    HANDLE process() const { return process_.get(); }
+
+    HWND mainWindow(unsigned timeoutMs = 10000) const;
+    // A message box of the program, once one is shown.
+    std::optional<MessageBoxInfo> waitForBox(unsigned timeoutMs = 10000) const;
+    void pressOk(const MessageBoxInfo& box) const;
+    // Waits until the program is idle with no box shown.
+    bool noBoxFor(unsigned milliseconds) const;
+    std::optional<DWORD> waitForExit(unsigned timeoutMs = 10000) const;
+
+    // Named controls of the settings window, found by their place in it.
+    HWND control(const std::string& name) const;
+
+private:
+    std::wstring directory_;
+    std::optional<std::string> settingsFile_;
+    platform::win32::UniqueHandle process_;
+    DWORD processId_ = 0;
+};
+
+} // namespace wintest

@@ -1,0 +1,297 @@
+// The settings window of the real Tavrino.exe, looked at and driven from
+// outside as a user would.
+#include "relay/link_texts.h"
+#include "platform/win32/text.h"
+#include "shell/captions.h"
+#include "tests/win/target_process.h"
+#include "tests/win/tavrino_app.h"
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using wintest::TavrinoApp;
+namespace captions = shell::captions;
+
+// Started without a settings file; the port warning is answered.
+class Window : public ::testing::Test {
+protected:
+    TavrinoApp app;
+    HWND form = nullptr;
+
+    void SetUp() override
+    {
+        app.start();
+        const auto box = app.waitForBox();
+        ASSERT_TRUE(box.has_value());
+        app.pressOk(*box);
+        form = app.mainWindow();
+        ASSERT_NE(form, nullptr);
+    }
+
+    HWND control(const char* name) const { return app.control(name); }
+
+    void showAndFocus() const
+    {
+        ShowWindow(form, SW_SHOW);
+        SetForegroundWindow(form);
+        wintest::pumpMessages(300);
+    }
+
+    static void press(BYTE key, bool shift = false)
+    {
+        if (shift) keybd_event(VK_SHIFT, 0, 0, 0);
+        keybd_event(key, 0, 0, 0);
+        keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+        if (shift) keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+        wintest::pumpMessages(150);
+    }
+
+    int delayPosition() const
+    {
+        return static_cast<int>(SendMessageW(control("udDelay"), UDM_GETPOS32, 0, 0));
+    }
+
+    void focusDelayBox() const
+    {
+        RECT box{};
+        GetWindowRect(control("edtDelay"), &box);
+        SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        wintest::pumpMessages(200);
+    }
+};
+
+struct Expected {
+    const char* name;
+    const wchar_t* className;
+    std::string text;
+    RECT rect; // left, top, right, bottom at 96 dpi; right 0 = sized to the caption
+};
+
+const std::vector<Expected>& expectedControls()
+{
+    static const std::vector<Expected> table{
+        {"GroupBox1", L"Button", captions::Application, {0, 0, 318, 89}},
+        {"cbActivateWindow", L"Button", captions::ActivateWindow, {8, 17, 265, 34}},
+        {"edtAppName", L"Edit", "", {8, 37, 308, 58}},
+        {"cbMaximizedWindow", L"Button", captions::MaximizeWindow, {32, 64, 257, 81}},
+        {"GroupBox2", L"Button", captions::ScannerParameters, {0, 89, 318, 203}},
+        {"Label1", L"Static", captions::ComPort, {8, 20, 0, 0}},
+        {"cbComPort", L"ComboBox", "", {61, 16, 206, 37}},
+        {"Label2", L"Static", captions::BaudRate, {8, 48, 0, 0}},
+        {"cbBaudRate", L"ComboBox", "", {61, 45, 206, 66}},
+        {"btnConnect", L"Button", relay::texts::Connect, {233, 16, 308, 66}},
+        {"Label3", L"Static", captions::Delay, {8, 72, 0, 0}},
+        {"edtDelay", L"Edit", "30", {61, 69, 116, 90}}, // no settings file: 30
+        {"udDelay", L"msctls_updown32", "", {116, 69, 132, 90}},
+        {"BitBtn1", L"Button", captions::Test, {233, 72, 308, 97}},
+        {"lblScanString", L"Static", "", {2, 99, 316, 112}},
+        {"Panel1", L"Static", "", {0, 203, 318, 244}},
+        {"btnSaveParams", L"Button", captions::Save, {8, 6, 140, 31}},
+        {"btnHide", L"Button", captions::Hide, {176, 6, 308, 31}},
+    };
+    return table;
+}
+
+TEST_F(Window, HasEveryControlWithItsClassCaptionAndPlace)
+{
+    for (const Expected& e : expectedControls()) {
+        SCOPED_TRACE(e.name);
+        HWND handle = control(e.name);
+        wchar_t className[64] = {};
+        GetClassNameW(handle, className, 64);
+        EXPECT_STREQ(className, e.className);
+        EXPECT_EQ(wintest::windowText(handle), e.text);
+        const RECT actual = wintest::rectInParent(handle);
+        EXPECT_EQ(actual.left, e.rect.left);
+        EXPECT_EQ(actual.top, e.rect.top);
+        if (e.rect.right != 0) {
+            EXPECT_EQ(actual.right, e.rect.right);
+            EXPECT_EQ(actual.bottom, e.rect.bottom);
+        } else {
+            EXPECT_GT(actual.right - actual.left, 10);
+        }
+    }
+}
+
+TEST_F(Window, HasAFixedFrameAndTheDesignClientSize)
+{
+    EXPECT_EQ(wintest::windowText(form), "Tavrino");
+    const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    RECT client{};
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, 318);
+    EXPECT_EQ(client.bottom, 244);
+    EXPECT_FALSE(IsWindowVisible(form)); // starts hidden
+}
+
+TEST_F(Window, ListsHoldTheirItemsAndTakeNoTypedText)
+{
+    struct List {
+        const char* name;
+        std::vector<std::string> items;
+    };
+    std::vector<std::string> ports;
+    for (int n = 1; n <= 32; ++n) ports.push_back("COM" + std::to_string(n));
+    const List lists[] = {
+        {"cbComPort", ports},
+        {"cbBaudRate", {"2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600", "115200", "256000"}},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name);
+        HWND combo = control(list.name);
+        EXPECT_EQ(GetWindowLongPtrW(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+        EXPECT_EQ(FindWindowExW(combo, nullptr, L"Edit", nullptr), nullptr);
+        EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+        std::vector<std::string> items;
+        const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t item[32] = {};
+            SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+            items.push_back(platform::win32::fromWide(item));
+        }
+        EXPECT_EQ(items, list.items);
+    }
+}
+
+TEST_F(Window, TabAndShiftTabFollowTheTabOrder)
+{
+    const std::vector<std::string> order{"cbActivateWindow", "edtAppName", "cbMaximizedWindow",
+                                         "btnHide", "btnSaveParams", "cbComPort", "cbBaudRate",
+                                         "btnConnect", "edtDelay", "BitBtn1"};
+    showAndFocus();
+    // Start from a known control: the first one's next neighbour backwards.
+    while (wintest::focusOf(form) != control("cbActivateWindow")) {
+        static int guard = 0;
+        ASSERT_LT(++guard, 20) << "Tab never reaches the first control";
+        press(VK_TAB);
+    }
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        press(VK_TAB);
+        EXPECT_EQ(wintest::focusOf(form), control(order[i % order.size()].c_str())) << "after Tab " << i;
+    }
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        press(VK_TAB, true);
+        EXPECT_EQ(wintest::focusOf(form), control(order[(order.size() - i) % order.size()].c_str()))
+            << "after Shift+Tab " << i;
+    }
+}
+
+TEST_F(Window, DelayArrowsStepStopAtTheEndsAndTypedNumbersCountInRange)
+{
+    showAndFocus();
+    focusDelayBox();
+    ASSERT_EQ(wintest::focusOf(form), control("edtDelay"));
+    struct Step {
+        int start;
+        BYTE key;
+        int presses;
+        int expected;
+    };
+    for (const Step& step : {Step{10, VK_UP, 1, 11}, Step{199, VK_UP, 2, 200}, Step{11, VK_DOWN, 2, 10},
+                             Step{100, VK_DOWN, 1, 99}}) {
+        SendMessageW(control("udDelay"), UDM_SETPOS32, 0, step.start);
+        for (int i = 0; i < step.presses; ++i) press(step.key);
+        EXPECT_EQ(delayPosition(), step.expected) << "from " << step.start;
+        EXPECT_EQ(wintest::windowText(control("edtDelay")), std::to_string(step.expected));
+    }
+
+    wintest::setWindowText(control("edtDelay"), "150");
+    EXPECT_EQ(delayPosition(), 150);
+    wintest::setWindowText(control("edtDelay"), "500");
+    EXPECT_EQ(delayPosition(), 150);
+    wintest::setWindowText(control("edtDelay"), "5");
+    EXPECT_EQ(delayPosition(), 150);
+    press(VK_TAB); // leaving the box shows the position again
+    EXPECT_EQ(wintest::windowText(control("edtDelay")), "150");
+}
+
+TEST_F(Window, SaveWritesTheControlsToTheFile)
+{
+    wintest::setWindowText(control("edtAppName"), "Notepad = main");
+    SendMessageW(control("cbActivateWindow"), BM_CLICK, 0, 0);
+    SendMessageW(control("cbComPort"), CB_SETCURSEL, 2, 0);
+    SendMessageW(control("cbBaudRate"), CB_SETCURSEL, 2, 0);
+    SendMessageW(control("udDelay"), UDM_SETPOS32, 0, 45);
+
+    SendMessageW(control("btnSaveParams"), BM_CLICK, 0, 0);
+
+    HANDLE file = CreateFileW(app.settingsPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char buffer[512];
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+    CloseHandle(file);
+    // Title, activation, port, rate, delay; the maximize line is left out.
+    const std::string expected = std::string("\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA \xE0\xEA\xF2\xE8\xE2\xE8"
+                                             "\xE7\xE8\xF0\xF3\xE5\xEC\xEE\xE3\xEE \xEF\xF0\xE8\xEB\xEE\xE6"
+                                             "\xE5\xED\xE8\xFF=Notepad = main\r\n") +
+                                 captions::ActivateWindow + "=\xC4\xC0\r\nComPort=COM3\r\nBaudRate=9600\r\n"
+                                 "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=45\r\n";
+    EXPECT_EQ(std::string(buffer, read), expected);
+}
+
+TEST_F(Window, HideHidesAndConnectReportsAPortThatDoesNotOpen)
+{
+    showAndFocus();
+    ASSERT_TRUE(IsWindowVisible(form));
+    SendMessageW(control("btnHide"), BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(form));
+
+    SendMessageW(control("cbComPort"), CB_SETCURSEL, 31, 0); // COM32: not linked in the prefix
+    PostMessageW(control("btnConnect"), BM_CLICK, 0, 0);     // the handler waits on its box
+    const auto box = app.waitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, relay::texts::Error);
+    EXPECT_EQ(box->text, std::string(relay::texts::CannotConnectToPort) + "\"COM32\".\r\n" +
+                             relay::texts::PortBusyOrWrongParameters);
+    app.pressOk(*box);
+    EXPECT_EQ(wintest::windowText(control("btnConnect")), relay::texts::Connect);
+}
+
+TEST_F(Window, TestButtonActivatesTheTargetAfterItsCountdown)
+{
+    wintest::TargetWindow target(L"Tavrino Test Target");
+    wintest::TargetWindow other(L"Some Other Window");
+    SetForegroundWindow(other.window());
+    wintest::pumpMessages(200);
+    wintest::setWindowText(control("edtAppName"), "  tavrino test target ");
+    SendMessageW(control("cbActivateWindow"), BM_CLICK, 0, 0);
+    SendMessageW(control("cbMaximizedWindow"), BM_CLICK, 0, 0);
+
+    const std::size_t activationsBefore = target.codes("activate").size();
+    SendMessageW(control("BitBtn1"), BM_CLICK, 0, 0);
+    EXPECT_EQ(target.codes("activate").size(), activationsBefore) << "the test waits for its countdown";
+
+    EXPECT_TRUE(target.waitForCount("maximize", 1, 5000));
+    EXPECT_EQ(target.codes("activate").size(), activationsBefore + 1);
+    EXPECT_EQ(GetForegroundWindow(), target.window());
+    EXPECT_TRUE(IsZoomed(target.window()));
+}
+
+TEST_F(Window, AFailingSaveShowsTheErrorBoxAndTheProgramGoesOn)
+{
+    // A directory where the file should be: it cannot be created.
+    ASSERT_TRUE(CreateDirectoryW(app.settingsPath().c_str(), nullptr));
+    PostMessageW(control("btnSaveParams"), BM_CLICK, 0, 0);
+
+    const auto box = app.waitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, "Tavrino");
+    const std::string path = platform::win32::fromWide(app.settingsPath());
+    EXPECT_EQ(box->text.rfind("Cannot create file \"" + path + "\". ", 0), 0u) << box->text;
+    EXPECT_EQ(box->text.back(), '.');
+    EXPECT_TRUE(box->hasIcon);
+    app.pressOk(*box);
+
+    EXPECT_FALSE(app.waitForExit(300).has_value());
+    SendMessageW(control("btnHide"), BM_CLICK, 0, 0); // still answering
+}
+
+} // namespace
