@@ -80,6 +80,14 @@ LRESULT CALLBACK forwardingProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_VSCROLL:
     case WM_DRAWITEM:
         return SendMessageW(reinterpret_cast<HWND>(owner), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+        // A group box paints only its frame; as a parent it must fill the
+        // space its children do not cover.
+        RECT client{};
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
     case WM_NCDESTROY: RemoveWindowSubclass(window, forwardingProc, 1); break;
     default: break;
     }

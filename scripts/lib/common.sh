@@ -88,7 +88,7 @@ wine_session_start() {
   for i in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
   [ -s "$fd_file" ] || { log "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$fd_file")"
-  wineserver -p
+  wineserver -p >/dev/null 2>&1
   # Start the desktop now so the first test does not pay for it.
   wine cmd /c exit >/dev/null 2>&1 || true
 }
