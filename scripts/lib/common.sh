@@ -89,6 +89,9 @@ wine_session_start() {
   [ -s "$fd_file" ] || { log "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$fd_file")"
   wineserver -p >/dev/null 2>&1
+  if [ "${TAVRINO_DPI:-96}" != 96 ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TAVRINO_DPI" /f >/dev/null 2>&1
+  fi
   # Start the desktop now so the first test does not pay for it.
   wine cmd /c exit >/dev/null 2>&1 || true
 }

@@ -95,39 +95,77 @@ const std::vector<Expected>& expectedControls()
     return table;
 }
 
-TEST_F(Window, HasEveryControlWithItsClassCaptionAndPlace)
+// The screen's text size for the programs started from now on.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
+                        sizeof(dpi));
+    }
+    ~ScreenDpi()
+    {
+        DWORD standard = 96;
+        RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD,
+                        &standard, sizeof(standard));
+    }
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+};
+
+class Layout : public ::testing::TestWithParam<int> {};
+
+TEST_P(Layout, EveryControlHasItsClassCaptionAndPlaceScaledToTheScreen)
 {
+    const int dpi = GetParam();
+    const auto scale = [dpi](LONG v) { return static_cast<LONG>(MulDiv(v, dpi, 96)); };
+    ScreenDpi screen(static_cast<DWORD>(dpi));
+    TavrinoApp app;
+    app.start();
+    const auto box = app.waitForBox();
+    ASSERT_TRUE(box.has_value());
+    app.pressOk(*box);
+    HWND form = app.mainWindow();
+    ASSERT_NE(form, nullptr);
+
+    RECT client{};
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, scale(318));
+    EXPECT_EQ(client.bottom, scale(244));
     for (const Expected& e : expectedControls()) {
         SCOPED_TRACE(e.name);
-        HWND handle = control(e.name);
+        HWND handle = app.control(e.name);
         wchar_t className[64] = {};
         GetClassNameW(handle, className, 64);
         EXPECT_STREQ(className, e.className);
         EXPECT_EQ(wintest::windowText(handle), e.text);
         const RECT actual = wintest::rectInParent(handle);
-        EXPECT_EQ(actual.left, e.rect.left);
-        EXPECT_EQ(actual.top, e.rect.top);
+        EXPECT_EQ(actual.left, scale(e.rect.left));
+        EXPECT_EQ(actual.top, scale(e.rect.top));
         if (e.rect.right != 0) {
-            EXPECT_EQ(actual.right, e.rect.right);
-            EXPECT_EQ(actual.bottom, e.rect.bottom);
+            EXPECT_EQ(actual.right - actual.left, scale(e.rect.right - e.rect.left));
+            // A closed list is never lower than its font needs.
+            const LONG slack = e.className == std::wstring(L"ComboBox") ? 2 : 0;
+            EXPECT_NEAR(actual.bottom - actual.top, scale(e.rect.bottom - e.rect.top), slack);
         } else {
-            EXPECT_GT(actual.right - actual.left, 10);
+            EXPECT_GT(actual.right - actual.left, scale(10));
         }
     }
+    EXPECT_TRUE(GetWindowLongPtrW(app.control("lblScanString"), GWL_STYLE) & SS_NOPREFIX)
+        << "relayed text is shown literally";
 }
 
-TEST_F(Window, HasAFixedFrameAndTheDesignClientSize)
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(96, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "dpi"; });
+
+TEST_F(Window, HasAFixedFrameAndStartsHidden)
 {
     EXPECT_EQ(wintest::windowText(form), "Tavrino");
     const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
     EXPECT_FALSE(style & WS_THICKFRAME);
     EXPECT_FALSE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-    RECT client{};
-    GetClientRect(form, &client);
-    EXPECT_EQ(client.right, 318);
-    EXPECT_EQ(client.bottom, 244);
-    EXPECT_FALSE(IsWindowVisible(form)); // starts hidden
+    EXPECT_FALSE(IsWindowVisible(form));
 }
 
 TEST_F(Window, ListsHoldTheirItemsAndTakeNoTypedText)
