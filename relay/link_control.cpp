@@ -8,8 +8,8 @@ std::string devicePortName(const std::string& portText) { return "\\\\.\\" + por
 
 std::uint32_t baudRateFromText(const std::string& baudText)
 {
-    // The list offers only plain decimal rates; anything else opens at 0,
-    // which the driver refuses.
+    // The list offers only plain decimal rates; anything else asks the
+    // driver for rate 0.
     if (baudText.empty()) return 0;
     std::uint64_t value = 0;
     for (const char c : baudText) {

@@ -129,7 +129,13 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
         PostMessageW(handle(), ConnectionLostMessage, 0, 0);
     };
 
-    addTrayIcon(options.trayRetryBound);
+    try {
+        addTrayIcon(options.trayRetryBound);
+    } catch (...) {
+        // The half-built window goes without running the shutdown handlers.
+        SetWindowLongPtrW(handle(), GWLP_USERDATA, 0);
+        throw;
+    }
     FormCreate();
 }
 

@@ -50,7 +50,15 @@ WindowHandle Win32Desktop::findTopLevelWindow(const std::string& title)
     return reinterpret_cast<WindowHandle>(FindWindowW(nullptr, wideTitle.c_str()));
 }
 
-void Win32Desktop::bringToFront(WindowHandle window) { SetForegroundWindow(toHwnd(window)); }
+void Win32Desktop::bringToFront(WindowHandle window)
+{
+    HWND target = toHwnd(window);
+    if (!SetForegroundWindow(target)) return;
+    const ULONGLONG deadline = GetTickCount64() + ForegroundWaitMs;
+    while (GetAncestor(GetForegroundWindow(), GA_ROOTOWNER) != GetAncestor(target, GA_ROOTOWNER) &&
+           GetTickCount64() < deadline)
+        Sleep(1);
+}
 
 void Win32Desktop::maximize(WindowHandle window)
 {

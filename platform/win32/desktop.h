@@ -9,6 +9,9 @@ public:
     // A target that takes longer than this over a maximize request, or does
     // not answer at all, no longer holds up typing.
     static constexpr unsigned MaximizeTimeoutMs = 5000;
+    // Another program's window may take a moment to become the foreground
+    // window; keys sent before that would go nowhere.
+    static constexpr unsigned ForegroundWaitMs = 500;
 
     Win32Desktop();
     ~Win32Desktop() override;

@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyDelivery, KeyDownsArriveInOrderWithTheByteAsCodeAndNoKeyUp)
 {
     TargetWindow target(L"Key Target");
+    TargetWindow other(L"Key Elsewhere");
+    focusElsewhere(other); // the first key must not be lost while the target comes forward
     Settings settings;
     settings.activate = true;
     settings.title = "key target";
