@@ -80,6 +80,7 @@ LRESULT CALLBACK FakeTray::windowProc(HWND window, UINT message, WPARAM wParam, 
     PackedNotifyData data;
     std::memcpy(&data, copy->lpData, sizeof(data));
     TrayCall call;
+    call.receivedAtMs = GetTickCount64();
     call.command = static_cast<DWORD>(copy->dwData);
     call.owner = reinterpret_cast<HWND>(static_cast<LONG_PTR>(data.hWnd));
     GetWindowThreadProcessId(call.owner, &call.ownerProcess);

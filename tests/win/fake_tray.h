@@ -23,6 +23,7 @@ struct TrayCall {
     std::wstring tip;
     std::vector<unsigned char> icon; // the icon's bits; equal bits, same picture
     bool accepted = false;
+    ULONGLONG receivedAtMs = 0; // GetTickCount64 when the call came in
 };
 
 class FakeTray {
