@@ -134,6 +134,7 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
     } catch (...) {
         // The half-built window goes without running the shutdown handlers.
         SetWindowLongPtrW(handle(), GWLP_USERDATA, 0);
+        application::setMainWindow(nullptr);
         throw;
     }
     FormCreate();
