@@ -2,6 +2,7 @@
 // prints how well the key-to-key interval keeps to the delay.
 #include "platform/win32/desktop.h"
 #include "relay/received_data_relay.h"
+#include "tests/win/fixed_settings.h"
 #include "tests/win/target_process.h"
 #include <algorithm>
 #include <cmath>
@@ -9,21 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct FixedSettings final : relay::LiveSettings {
-    int delayMs;
-    explicit FixedSettings(int delay) : delayMs(delay) {}
-    bool activateWindow() const override { return true; }
-    std::string targetTitle() const override { return "Pause Bench Target"; }
-    bool maximizeWindow() const override { return false; }
-    std::string portText() const override { return {}; }
-    std::string baudText() const override { return {}; }
-    int delay() const override { return delayMs; }
-};
-
-struct NoStatus final : relay::StatusSink {
-    void showStatus(const std::string&) override {}
-};
 
 double percentile(std::vector<double> values, double p)
 {
@@ -53,8 +39,11 @@ int main()
                 desktop.highResolutionPause() ? "yes" : "no (fallback)");
     for (const int delay : {10, 30}) {
         wintest::TargetWindow target(L"Pause Bench Target");
-        FixedSettings settings(delay);
-        NoStatus status;
+        wintest::FixedSettings settings;
+        settings.activate = true;
+        settings.title = "Pause Bench Target";
+        settings.delayMs = delay;
+        wintest::NoStatus status;
         const double start = nowMs();
         relay::relayReceivedData(chunk.data(), ChunkSize, settings, status, desktop);
         const double total = nowMs() - start;

@@ -6,25 +6,14 @@
 //   stdin "quit"  ends it
 //   each event   -> "data <n> <unix time in microseconds>"
 #include "platform/win32/serial_port.h"
+#include "tests/win/console_commands.h"
 #include <windows.h>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
-constexpr UINT CommandMessage = WM_APP + 1;
-constexpr UINT QuitCommand = 0;
-constexpr UINT CpuCommand = 1;
-constexpr UINT CloseCommand = 2;
-
-void say(const std::string& line)
-{
-    const std::string text = line + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
-              &written, nullptr);
-}
+using wintest::say;
 
 std::uint64_t ticks(const FILETIME& time)
 {
@@ -44,27 +33,6 @@ long long cpuMicroseconds()
     FILETIME created{}, exited{}, kernel{}, user{};
     GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
     return static_cast<long long>((ticks(kernel) + ticks(user)) / 10);
-}
-
-// Off the user-interface thread, so a blocking read never delays a poll.
-void readCommands(DWORD uiThread)
-{
-    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    std::string pending;
-    char chunk[256];
-    DWORD got = 0;
-    while (ReadFile(input, chunk, sizeof(chunk), &got, nullptr) && got > 0) {
-        pending.append(chunk, got);
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            const UINT command = line.rfind("cpu", 0) == 0     ? CpuCommand
-                                 : line.rfind("close", 0) == 0 ? CloseCommand
-                                                               : QuitCommand;
-            PostThreadMessageW(uiThread, CommandMessage, command, 0);
-        }
-    }
-    PostThreadMessageW(uiThread, CommandMessage, QuitCommand, 0);
 }
 
 } // namespace
@@ -88,21 +56,17 @@ int main(int argc, char** argv)
     }
     say("open ok");
 
-    MSG message{};
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-    std::thread(readCommands, GetCurrentThreadId()).detach();
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.hwnd != nullptr || message.message != CommandMessage) {
-            DispatchMessageW(&message);
-            continue;
+    wintest::runCommandLoop([&](const std::string& line) {
+        if (line.rfind("cpu", 0) == 0) {
+            say("cpu " + std::to_string(cpuMicroseconds()));
+            return true;
         }
-        if (message.wParam == QuitCommand) break;
-        if (message.wParam == CloseCommand) {
+        if (line.rfind("close", 0) == 0) {
             port.Close();
             say("closed");
-        } else {
-            say("cpu " + std::to_string(cpuMicroseconds()));
+            return true;
         }
-    }
+        return false;
+    });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/win32/text.h"
 #include "relay/received_data_relay.h"
 #include "relay/window_activation.h"
+#include "tests/win/fixed_settings.h"
 #include "tests/win/target_process.h"
 #include <gtest/gtest.h>
 #include <thread>
@@ -12,26 +13,11 @@ namespace {
 using platform::win32::Win32Desktop;
 using wintest::TargetWindow;
 
-struct Settings final : relay::LiveSettings {
-    bool activate = false;
-    std::string title;
-    bool maximize = false;
-    int delayMs = 10;
-    bool activateWindow() const override { return activate; }
-    std::string targetTitle() const override { return title; }
-    bool maximizeWindow() const override { return maximize; }
-    std::string portText() const override { return {}; }
-    std::string baudText() const override { return {}; }
-    int delay() const override { return delayMs; }
-};
-
-struct NoStatus final : relay::StatusSink {
-    void showStatus(const std::string&) override {}
-};
+using Settings = wintest::FixedSettings;
 
 void relay(const std::string& bytes, const Settings& settings, Win32Desktop& desktop)
 {
-    NoStatus status;
+    wintest::NoStatus status;
     relay::relayReceivedData(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                              static_cast<std::uint32_t>(bytes.size()), settings, status, desktop);
 }

@@ -12,52 +12,15 @@
 //   data events           -> "data <n> <hex>"
 //   connection lost       -> "lost <why>"
 #include "platform/win32/serial_port.h"
+#include "tests/win/console_commands.h"
 #include <windows.h>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace {
 
-constexpr UINT CommandMessage = WM_APP + 1;
-
-void say(const std::string& line)
-{
-    // WriteFile rather than stdio: no CRT buffering or CR LF under a pipe.
-    const std::string text = line + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
-              &written, nullptr);
-}
-
-void post(DWORD thread, std::string line)
-{
-    auto* command = new std::string(std::move(line));
-    if (!PostThreadMessageW(thread, CommandMessage, 0, reinterpret_cast<LPARAM>(command)))
-        delete command;
-}
-
-// Blocking reads on stdin stay off the user-interface thread, whose timer
-// must keep running; each line is handed over as a thread message.
-void readCommands(DWORD uiThread)
-{
-    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    std::string pending;
-    char chunk[512];
-    DWORD got = 0;
-    while (ReadFile(input, chunk, sizeof(chunk), &got, nullptr) && got > 0) {
-        pending.append(chunk, got);
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            post(uiThread, std::move(line));
-        }
-    }
-    post(uiThread, "quit");
-}
+using wintest::say;
 
 std::string hex(const std::uint8_t* data, std::uint32_t size)
 {
@@ -93,17 +56,8 @@ int main()
         sender.Close();
     };
 
-    MSG message{};
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // the queue exists before the reader posts
-    std::thread(readCommands, GetCurrentThreadId()).detach();
-
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.hwnd != nullptr || message.message != CommandMessage) {
-            DispatchMessageW(&message);
-            continue;
-        }
-        const std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(message.lParam));
-        std::istringstream words(*line);
+    wintest::runCommandLoop([&](const std::string& line) {
+        std::istringstream words(line);
         std::string verb;
         words >> verb;
         if (verb == "open") {
@@ -130,10 +84,11 @@ int main()
             words >> stallMs;
             say("armed");
         } else if (verb == "quit") {
-            break;
+            return false;
         } else {
-            say("unknown " + *line);
+            say("unknown " + line);
         }
-    }
+        return true;
+    });
     return 0;
 }
