@@ -187,11 +187,27 @@ TEST_F(App, TrayIconComesBackForANewTaskbarAndADoubleClickShowsTheWindow)
     FakeTray::announceTaskbarCreated();
     EXPECT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 2, 5000));
 
+    // The first time it opens in the middle of the screen, later where it was.
+    tray.sendMouse(tray.callsOf(app.processId()).front(), WM_LBUTTONDBLCLK);
+    wintest::pumpMessages(500);
+    RECT shown{};
+    GetWindowRect(app.mainWindow(), &shown);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(app.mainWindow(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    EXPECT_NEAR((shown.left + shown.right) / 2, (monitor.rcMonitor.left + monitor.rcMonitor.right) / 2, 1);
+    EXPECT_NEAR((shown.top + shown.bottom) / 2, (monitor.rcMonitor.top + monitor.rcMonitor.bottom) / 2, 1);
+    SetWindowPos(app.mainWindow(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
     for (UINT click : {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK}) {
         ShowWindow(app.mainWindow(), SW_HIDE);
         tray.sendMouse(tray.callsOf(app.processId()).front(), click);
         wintest::pumpMessages(500);
         EXPECT_TRUE(IsWindowVisible(app.mainWindow())) << "mouse message " << click;
+        RECT again{};
+        GetWindowRect(app.mainWindow(), &again);
+        EXPECT_EQ(again.left, 40);
+        EXPECT_EQ(again.top, 30);
     }
     ShowWindow(app.mainWindow(), SW_HIDE);
     tray.sendMouse(tray.callsOf(app.processId()).front(), WM_LBUTTONUP);

@@ -220,6 +220,22 @@ TEST_F(Window, TabAndShiftTabFollowTheTabOrder)
     }
 }
 
+TEST_F(Window, EnterAndSpacePressTheFocusedButton)
+{
+    showAndFocus();
+    for (int guard = 0; wintest::focusOf(form) != control("btnSaveParams"); ++guard) {
+        ASSERT_LT(guard, 20) << "Tab never reaches the save button";
+        press(VK_TAB);
+    }
+    press(VK_SPACE);
+    EXPECT_NE(GetFileAttributesW(app.settingsPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Space saved";
+
+    press(VK_TAB, true); // back to "Спрятать окно"
+    ASSERT_EQ(wintest::focusOf(form), control("btnHide"));
+    press(VK_RETURN);
+    EXPECT_FALSE(IsWindowVisible(form)) << "Enter hid the window";
+}
+
 TEST_F(Window, DelayArrowsStepStopAtTheEndsAndTypedNumbersCountInRange)
 {
     showAndFocus();
