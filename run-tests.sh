@@ -16,5 +16,12 @@ ctest --test-dir build/native --output-on-failure -j"$(nproc)" || status=1
 log "Windows tests under Wine"
 wine_session_start || exit 1
 ctest --test-dir build/windows --output-on-failure || status=1
+wine_session_stop
+
+log "settings reader under the fuzzer, briefly"
+fuzz_log=$(mktemp)
+"$TAVRINO_ROOT/scripts/fuzz-settings.sh" 15 >"$fuzz_log" 2>&1 || { tail -40 "$fuzz_log"; status=1; }
+grep -E '^Done [0-9]+ runs' "$fuzz_log"
+rm -f "$fuzz_log"
 
 exit $status
