@@ -2,7 +2,8 @@
 #include "platform/win32/text.h"
 #include "shell/popup_menu.h"
 #include <shellapi.h>
-#include <cwchar>
+#include <algorithm>
+#include <iterator>
 
 namespace shell {
 
@@ -55,7 +56,7 @@ NOTIFYICONDATAW TrayIcon::notifyData(HICON icon) const
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = CallbackMessage;
     data.hIcon = icon;
-    wcsncpy(data.szTip, tooltip_.c_str(), std::size(data.szTip) - 1);
+    std::copy_n(tooltip_.data(), std::min(tooltip_.size(), std::size(data.szTip) - 1), data.szTip);
     return data;
 }
 
