@@ -215,6 +215,45 @@ TEST_F(App, TrayIconComesBackForANewTaskbarAndADoubleClickShowsTheWindow)
     EXPECT_FALSE(IsWindowVisible(app.mainWindow())) << "a single click does nothing";
 }
 
+// The cable's end pulled out, as with an unplugged USB adapter.
+void cutTheCable()
+{
+    char linuxPath[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("TAVRINO_CABLE_CUT", linuxPath, MAX_PATH), 0u)
+        << "run under with_serial_pair.sh";
+    std::string path = std::string("Z:") + linuxPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    platform::win32::UniqueHandle flag(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(flag.valid());
+    flag.reset();
+    // The file goes once a new cable is in place.
+    for (int i = 0; i < 100 && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+}
+
+TEST_F(App, AnUnpluggedPortShowsTheClosedStateAndCanBeOpenedAgain)
+{
+    TavrinoApp app(settingsFile(false));
+    app.start();
+    ASSERT_TRUE(app.noBoxFor(1500));
+    HWND button = tavrinoControl(app, "btnConnect");
+    ASSERT_EQ(wintest::windowText(button), relay::texts::Disconnect);
+    ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "animating";
+
+    cutTheCable();
+
+    EXPECT_EQ(wintest::windowText(button), relay::texts::Connect);
+    EXPECT_TRUE(app.noBoxFor(500)) << "no box for a lost port";
+    const std::size_t calls = tray.callsOf(app.processId()).size();
+    wintest::pumpMessages(3200);
+    EXPECT_EQ(tray.callsOf(app.processId()).size(), calls) << "the animation has stopped";
+
+    PostMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_TRUE(app.noBoxFor(1000));
+    EXPECT_EQ(wintest::windowText(button), relay::texts::Disconnect) << "the new cable opens";
+}
+
 TEST_F(App, TheCloseBoxHidesTheWindowAndRelayingGoesOn)
 {
     TargetWindow target(L"Scan Receiver");
