@@ -158,6 +158,36 @@ TEST_P(Layout, EveryControlHasItsClassCaptionAndPlaceScaledToTheScreen)
 INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(96, 144),
                          [](const auto& info) { return std::to_string(info.param) + "dpi"; });
 
+TEST(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
+{
+    TavrinoApp app("ComPort=COM3\r\nBaudRate=9600\r\n");
+    // Held open for writing by someone else: the file cannot be read.
+    platform::win32::UniqueHandle lock(
+        CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock.valid());
+    app.start();
+
+    const auto box = app.waitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, "Tavrino");
+    const std::string path = platform::win32::fromWide(app.settingsPath());
+    EXPECT_EQ(box->text.rfind("Cannot open file \"" + path + "\". ", 0), 0u) << box->text;
+    EXPECT_GT(box->text.size(), path.size() + 22) << "the system's reason follows";
+    EXPECT_TRUE(box->hasIcon);
+    app.pressOk(*box);
+
+    EXPECT_TRUE(app.noBoxFor(1500)) << "no automatic connect after a failed load";
+    EXPECT_FALSE(app.waitForExit(0).has_value());
+    EXPECT_EQ(wintest::windowText(app.control("edtAppName")), "edtAppName");
+    EXPECT_EQ(wintest::windowText(app.control("edtDelay")), "10");
+    EXPECT_EQ(SendMessageW(app.control("cbComPort"), CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessageW(app.control("cbBaudRate"), CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessageW(app.control("cbActivateWindow"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(app.control("cbMaximizedWindow"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(wintest::windowText(app.control("lblScanString")), "");
+    EXPECT_EQ(wintest::windowText(app.control("btnConnect")), relay::texts::Connect);
+}
+
 TEST_F(Window, HasAFixedFrameAndStartsHidden)
 {
     EXPECT_EQ(wintest::windowText(form), "Tavrino");
