@@ -33,7 +33,7 @@ ImageList buildFrames()
 std::vector<platform::win32::UniqueIcon> framesOf(const ImageList& list)
 {
     std::vector<platform::win32::UniqueIcon> frames;
-    for (int index = 0; index < list.count(); ++index)
+    for (int index = 0; index < imageCount(list); ++index)
         frames.emplace_back(ImageList_GetIcon(list.get(), index, ILD_NORMAL));
     return frames;
 }

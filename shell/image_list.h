@@ -1,38 +1,12 @@
 #pragma once
-#include <windows.h>
+#include "platform/win32/handles.h"
 #include <commctrl.h>
-#include <utility>
 
 namespace shell {
 
-// Owns an HIMAGELIST.
-class ImageList {
-public:
-    ImageList() = default;
-    explicit ImageList(HIMAGELIST list) : list_(list) {}
-    ImageList(const ImageList&) = delete;
-    ImageList& operator=(const ImageList&) = delete;
-    ImageList(ImageList&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
-    ImageList& operator=(ImageList&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            list_ = std::exchange(other.list_, nullptr);
-        }
-        return *this;
-    }
-    ~ImageList() { reset(); }
+using ImageList = std::unique_ptr<std::remove_pointer_t<HIMAGELIST>,
+                                  platform::win32::FunctionDeleter<ImageList_Destroy>>;
 
-    HIMAGELIST get() const { return list_; }
-    int count() const { return list_ != nullptr ? ImageList_GetImageCount(list_) : 0; }
-    void reset()
-    {
-        if (list_ != nullptr) ImageList_Destroy(list_);
-        list_ = nullptr;
-    }
-
-private:
-    HIMAGELIST list_ = nullptr;
-};
+inline int imageCount(const ImageList& list) { return list ? ImageList_GetImageCount(list.get()) : 0; }
 
 } // namespace shell
