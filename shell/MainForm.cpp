@@ -80,13 +80,13 @@ HWND createContainer(HWND parent, HWND owner, const wchar_t* className, const st
     return container;
 }
 
-void registerFormClass(HICON icon)
+void registerFormClass(WNDPROC procedure, HICON icon)
 {
     static bool registered = false;
     if (registered) return;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = DefWindowProcW; // replaced per window at creation
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -102,14 +102,12 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
       TrayIcon1(application::title(), pictures::stillIcon(32), framesOf(ImageList1))
 {
     static platform::win32::UniqueIcon formIcon = pictures::stillIcon(32);
-    registerFormClass(formIcon.get());
+    registerFormClass(&TfrmTavrino::windowProc, formIcon.get());
     const std::wstring title = toWide(captions::ApplicationTitle);
     window_.reset(CreateWindowExW(FormExStyle, ClassName, title.c_str(), FormStyle, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                  nullptr));
+                                  this));
     if (!window_) throw std::runtime_error("Cannot create the settings window");
-    SetWindowLongPtrW(handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TfrmTavrino::windowProc));
     application::setMainWindow(handle());
 
     createControls();
@@ -388,7 +386,7 @@ void TfrmTavrino::onCommand(HWND control, UINT code)
     }
 }
 
-LRESULT TfrmTavrino::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TfrmTavrino::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -400,7 +398,7 @@ LRESULT TfrmTavrino::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: {
         bool canClose = true;
         application::guarded([&] { FormCloseQuery(canClose); });
-        if (canClose) DestroyWindow(handle());
+        if (canClose) DestroyWindow(window);
         return 0;
     }
     case WM_QUERYENDSESSION: {
@@ -409,7 +407,7 @@ LRESULT TfrmTavrino::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return canClose ? TRUE : FALSE;
     }
     case WM_ENDSESSION:
-        if (wParam != FALSE) DestroyWindow(handle()); // the session ends: go now
+        if (wParam != FALSE) DestroyWindow(window); // the session ends: go now
         return 0;
     case ConnectionLostMessage:
         application::guarded([this] { CPDConnectionLost(); });
@@ -417,7 +415,7 @@ LRESULT TfrmTavrino::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED: {
         layOut(HIWORD(wParam));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(handle(), nullptr, suggested->left, suggested->top, 0, 0,
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
@@ -427,11 +425,15 @@ LRESULT TfrmTavrino::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     default: break;
     }
-    return DefWindowProcW(handle(), message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TfrmTavrino::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
     auto* self = reinterpret_cast<TfrmTavrino*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
@@ -440,7 +442,7 @@ LRESULT CALLBACK TfrmTavrino::windowProc(HWND window, UINT message, WPARAM wPara
         self->window_.release();
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return self->handleMessage(message, wParam, lParam);
+    return self->handleMessage(window, message, wParam, lParam);
 }
 
 } // namespace shell

@@ -84,7 +84,7 @@ private:
     void hideForm();
     void closeForm();
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(HWND control, UINT code);
 
     // Components, released after the window.
