@@ -180,8 +180,7 @@ TEST_F(App, TrayIconAnimatesWhileConnectedAndShowsFrameZeroAfterDisconnect)
 TEST_F(App, TrayIconComesBackForANewTaskbarAndADoubleClickShowsTheWindow)
 {
     TavrinoApp app;
-    app.start();
-    app.pressOk(*app.waitForBox());
+    ASSERT_TRUE(app.startPastPortWarning());
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
 
     FakeTray::announceTaskbarCreated();
@@ -284,8 +283,7 @@ TEST_F(App, ACloseRequestWhileHiddenEndsTheProgramAndFreesThePort)
 TEST_F(App, TheTrayMenusExitEndsTheProgramEvenWithTheWindowShown)
 {
     TavrinoApp app;
-    app.start();
-    app.pressOk(*app.waitForBox());
+    ASSERT_TRUE(app.startPastPortWarning());
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
     ShowWindow(app.mainWindow(), SW_SHOW);
 
@@ -305,8 +303,7 @@ TEST_F(App, TheTrayMenusExitEndsTheProgramEvenWithTheWindowShown)
 TEST_F(App, LogOffIsRefusedWhileShownAndEndsTheProgramWhileHidden)
 {
     TavrinoApp app;
-    app.start();
-    app.pressOk(*app.waitForBox());
+    ASSERT_TRUE(app.startPastPortWarning());
     HWND form = app.mainWindow();
     ShowWindow(form, SW_SHOW);
     EXPECT_EQ(SendMessageW(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);

@@ -177,6 +177,15 @@ void TavrinoApp::pressOk(const MessageBoxInfo& box) const
     while (IsWindow(box.handle) && GetTickCount64() < deadline) Sleep(20);
 }
 
+bool TavrinoApp::startPastPortWarning()
+{
+    start();
+    const auto box = waitForBox();
+    if (!box) return false;
+    pressOk(*box);
+    return true;
+}
+
 bool TavrinoApp::noBoxFor(unsigned milliseconds) const
 {
     return findProcessWindow(processId_, L"#32770", milliseconds) == nullptr;

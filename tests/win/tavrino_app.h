@@ -52,6 +52,9 @@ public:
     // A message box of the program, once one is shown.
     std::optional<MessageBoxInfo> waitForBox(unsigned timeoutMs = 10000) const;
     void pressOk(const MessageBoxInfo& box) const;
+    // Starts without a usable port and answers the warning that follows;
+    // false when no warning came.
+    bool startPastPortWarning();
     // Waits until the program is idle with no box shown.
     bool noBoxFor(unsigned milliseconds) const;
     std::optional<DWORD> waitForExit(unsigned timeoutMs = 10000) const;

@@ -21,10 +21,7 @@ protected:
 
     void SetUp() override
     {
-        app.start();
-        const auto box = app.waitForBox();
-        ASSERT_TRUE(box.has_value());
-        app.pressOk(*box);
+        ASSERT_TRUE(app.startPastPortWarning());
         form = app.mainWindow();
         ASSERT_NE(form, nullptr);
     }
@@ -121,10 +118,7 @@ TEST_P(Layout, EveryControlHasItsClassCaptionAndPlaceScaledToTheScreen)
     const auto scale = [dpi](LONG v) { return static_cast<LONG>(MulDiv(v, dpi, 96)); };
     ScreenDpi screen(static_cast<DWORD>(dpi));
     TavrinoApp app;
-    app.start();
-    const auto box = app.waitForBox();
-    ASSERT_TRUE(box.has_value());
-    app.pressOk(*box);
+    ASSERT_TRUE(app.startPastPortWarning());
     HWND form = app.mainWindow();
     ASSERT_NE(form, nullptr);
 
