@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the portable code natively, then the
-# Windows programs under Wine in a private Xvfb display and Wine prefix.
+# Builds everything and runs every test: the project's scripts against
+# stand-ins, the portable code natively, then the Windows programs under Wine
+# in a private Xvfb display and Wine prefix.
 set -u -o pipefail
 source "$(dirname "$0")/scripts/lib/common.sh"
 trap wine_session_stop EXIT
 trap 'exit 130' INT TERM
 
+status=0
+log "script tests"
+for script_test in "$TAVRINO_ROOT"/tests/scripts/*_test.sh; do
+  bash "$script_test" || status=1
+done
+
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" || exit 1
 build_all || exit 1
 
-status=0
 log "native tests"
 ctest --test-dir build/native --output-on-failure -j"$(nproc)" || status=1
 

@@ -33,13 +33,28 @@ build_all() {
 
 # --- private Wine session -------------------------------------------------
 
+# What this script made, and only that, is ended by wine_session_stop: a
+# WINEPREFIX or DISPLAY of the caller's own is never touched.
 WINE_SESSION_DIR=""
+WINE_SESSION_PREFIX=""
+WINE_BOOT_PREFIX=""
 XVFB_PID=""
 
+# Ends the wineserver of a prefix this script made, and waits for it.
+end_wineserver() {
+  WINEPREFIX="$1" wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$1" wineserver -w >/dev/null 2>&1 || true
+}
+
 wine_session_stop() {
-  if [ -n "$WINEPREFIX" ] && [ -d "$WINEPREFIX" ]; then
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
+  if [ -n "$WINE_BOOT_PREFIX" ]; then
+    end_wineserver "$WINE_BOOT_PREFIX"
+    rm -rf "$WINE_BOOT_PREFIX"
+    WINE_BOOT_PREFIX=""
+  fi
+  if [ -n "$WINE_SESSION_PREFIX" ]; then
+    end_wineserver "$WINE_SESSION_PREFIX"
+    WINE_SESSION_PREFIX=""
   fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
@@ -50,35 +65,54 @@ wine_session_stop() {
   WINE_SESSION_DIR=""
 }
 
-# A booted prefix is kept in the cache so later runs skip the boot.
-prefix_template() {
-  local template="${XDG_CACHE_HOME:-$HOME/.cache}/tavrino/wine-prefix-$(wine --version | tr -c 'A-Za-z0-9.\n' _)"
-  if [ ! -f "$template/.booted" ]; then
-    log "booting a Wine prefix for the cache (once)"
-    rm -rf "$template.tmp" && mkdir -p "$template.tmp"
-    WINEPREFIX="$template.tmp" wineboot -i >/dev/null 2>&1
-    # A virtual desktop with its own taskbar and tray: focus and the
-    # notification area behave the same on every display.
-    WINEPREFIX="$template.tmp" wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    WINEPREFIX="$template.tmp" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-    WINEPREFIX="$template.tmp" wineserver -w
-    rm -f "$template.tmp/dosdevices/com"* 2>/dev/null
-    touch "$template.tmp/.booted"
-    rm -rf "$template" && mv "$template.tmp" "$template"
+wine_template_path() {
+  printf '%s\n' "${XDG_CACHE_HOME:-$HOME/.cache}/tavrino/wine-prefix-$(wine --version | tr -c 'A-Za-z0-9.\n' _)"
+}
+
+# Boots a prefix into the cache once, so later runs skip the boot; sets
+# WINE_TEMPLATE. Run it with DISPLAY on the session's own X server. Only a
+# boot that succeeded is kept: a failed one leaves nothing behind.
+boot_prefix_template() {
+  WINE_TEMPLATE=$(wine_template_path) || return 1
+  [ -f "$WINE_TEMPLATE/.booted" ] && return 0
+  log "booting a Wine prefix for the cache (once)"
+  mkdir -p "$(dirname "$WINE_TEMPLATE")" || return 1
+  # A name of its own: another run may be booting beside this one.
+  WINE_BOOT_PREFIX=$(mktemp -d "$WINE_TEMPLATE.boot.XXXXXX") || return 1
+  chmod 755 "$WINE_BOOT_PREFIX"
+  local ok=1
+  WINEPREFIX="$WINE_BOOT_PREFIX" wineboot -i >/dev/null 2>&1 || ok=0
+  # A virtual desktop with its own taskbar and tray: focus and the
+  # notification area behave the same on every display.
+  [ $ok = 1 ] && WINEPREFIX="$WINE_BOOT_PREFIX" wine reg add 'HKCU\Software\Wine\Explorer' \
+    /v Desktop /d Default /f >/dev/null 2>&1 || ok=0
+  [ $ok = 1 ] && WINEPREFIX="$WINE_BOOT_PREFIX" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' \
+    /v Default /d 1024x768 /f >/dev/null 2>&1 || ok=0
+  # The registry reaches its files when the server ends by itself.
+  [ $ok = 1 ] && WINEPREFIX="$WINE_BOOT_PREFIX" wineserver -w
+  [ -f "$WINE_BOOT_PREFIX/system.reg" ] || ok=0
+  if [ $ok = 0 ]; then
+    end_wineserver "$WINE_BOOT_PREFIX"
+    log "wineboot failed; nothing was cached"
+    rm -rf "$WINE_BOOT_PREFIX"
+    WINE_BOOT_PREFIX=""
+    return 1
   fi
-  printf '%s\n' "$template"
+  rm -f "$WINE_BOOT_PREFIX/dosdevices/com"* 2>/dev/null
+  touch "$WINE_BOOT_PREFIX/.booted"
+  # A half-made template of an older run goes; a finished one of a run
+  # beside this one stays, and this boot is dropped.
+  [ -d "$WINE_TEMPLATE" ] && [ ! -f "$WINE_TEMPLATE/.booted" ] && rm -rf "$WINE_TEMPLATE"
+  mv -T "$WINE_BOOT_PREFIX" "$WINE_TEMPLATE" 2>/dev/null || rm -rf "$WINE_BOOT_PREFIX"
+  WINE_BOOT_PREFIX=""
+  [ -f "$WINE_TEMPLATE/.booted" ]
 }
 
 # Starts Xvfb and a wineserver on a fresh copy of the cached prefix; exports
 # DISPLAY, WINEPREFIX and WINEDEBUG for everything run afterwards.
 wine_session_start() {
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-  WINE_SESSION_DIR=$(mktemp -d /tmp/tavrino-wine.XXXXXX)
-  local template
-  template=$(prefix_template) || return 1
-  export WINEPREFIX="$WINE_SESSION_DIR/prefix"
-  cp -a "$template" "$WINEPREFIX"
-  rm -f "$WINEPREFIX/dosdevices/com"* 2>/dev/null
+  WINE_SESSION_DIR=$(mktemp -d /tmp/tavrino-wine.XXXXXX) || return 1
 
   local fd_file="$WINE_SESSION_DIR/display"
   Xvfb -displayfd 3 -screen 0 "${TAVRINO_SCREEN:-1280x1024x24}" -nolisten tcp -dpi "${TAVRINO_DPI:-96}" \
@@ -88,6 +122,12 @@ wine_session_start() {
   for i in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
   [ -s "$fd_file" ] || { log "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$fd_file")"
+
+  boot_prefix_template || return 1
+  WINE_SESSION_PREFIX="$WINE_SESSION_DIR/prefix"
+  cp -a "$WINE_TEMPLATE" "$WINE_SESSION_PREFIX" || return 1
+  rm -f "$WINE_SESSION_PREFIX/dosdevices/com"* 2>/dev/null
+  export WINEPREFIX="$WINE_SESSION_PREFIX"
   wineserver -p >/dev/null 2>&1
   if [ "${TAVRINO_DPI:-96}" != 96 ]; then
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TAVRINO_DPI" /f >/dev/null 2>&1
