@@ -84,12 +84,7 @@ std::vector<int> TargetWindow::codes(const std::string& eventName) const
 bool TargetWindow::waitUntil(const std::function<bool(const std::vector<TargetEvent>&)>& done,
                              unsigned timeoutMs) const
 {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (done(events())) return true;
-        if (GetTickCount64() > deadline) return false;
-        pumpMessages(20);
-    }
+    return waitFor([&] { return done(events()); }, timeoutMs);
 }
 
 bool TargetWindow::waitForCount(const std::string& eventName, std::size_t count,
@@ -115,6 +110,24 @@ void pumpMessages(unsigned milliseconds)
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     } while (GetTickCount64() < deadline);
+}
+
+bool waitFor(const std::function<bool()>& done, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() > deadline) return false;
+        pumpMessages(20);
+    }
+}
+
+long long microsecondsNow()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return counter.QuadPart * 1000000LL / frequency.QuadPart;
 }
 
 } // namespace wintest

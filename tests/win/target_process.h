@@ -42,5 +42,10 @@ private:
 // Runs the message loop of this thread for a while, so posted input and
 // notifications reach their windows.
 void pumpMessages(unsigned milliseconds);
+// Runs the message loop of this thread until done() holds or the time is up;
+// true when it held.
+bool waitFor(const std::function<bool()>& done, unsigned timeoutMs = 5000);
+// The clock of TargetEvent::microseconds, the same in every process.
+long long microsecondsNow();
 
 } // namespace wintest

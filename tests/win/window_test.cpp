@@ -27,21 +27,51 @@ protected:
     }
 
     HWND control(const char* name) const { return app.control(name); }
+    HWND focus() const { return wintest::focusOf(form); }
 
-    void showAndFocus() const
+    // Shown, in front, and with the keyboard focus in it, as the user sees
+    // it before typing.
+    [[nodiscard]] bool showAndFocus() const
     {
         ShowWindow(form, SW_SHOW);
         SetForegroundWindow(form);
-        wintest::pumpMessages(300);
+        return wintest::waitFor([this] {
+            return GetForegroundWindow() == form && (focus() == form || IsChild(form, focus()));
+        });
     }
 
+    // Keys go in at once; the program handles them in its own time, so each
+    // test waits for what the keys do.
     static void press(BYTE key, bool shift = false)
     {
         if (shift) keybd_event(VK_SHIFT, 0, 0, 0);
         keybd_event(key, 0, 0, 0);
         keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
         if (shift) keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
-        wintest::pumpMessages(150);
+    }
+
+    // Tab or Shift+Tab, once the focus has moved on; null if it never does.
+    HWND tab(bool backwards = false) const
+    {
+        const HWND before = focus();
+        press(VK_TAB, backwards);
+        return wintest::waitFor([&] { return focus() != before; }) ? focus() : nullptr;
+    }
+
+    // Tabs until the control has the focus; false when it never gets it.
+    [[nodiscard]] bool tabTo(const char* name) const
+    {
+        for (int guard = 0; focus() != control(name); ++guard)
+            if (guard == 20 || tab() == nullptr) return false;
+        return true;
+    }
+
+    // Away and back: once both moves are seen, every key pressed before
+    // them has been handled, even one that changed nothing.
+    [[nodiscard]] bool keysHandled() const
+    {
+        const HWND here = focus();
+        return tab() != nullptr && tab(true) == here;
     }
 
     int delayPosition() const
@@ -56,7 +86,7 @@ protected:
         SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
         mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
         mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        wintest::pumpMessages(200);
+        wintest::waitFor([this] { return focus() == control("edtDelay"); });
     }
 };
 
@@ -226,45 +256,35 @@ TEST_F(Window, TabAndShiftTabFollowTheTabOrder)
     const std::vector<std::string> order{"cbActivateWindow", "edtAppName", "cbMaximizedWindow",
                                          "btnHide", "btnSaveParams", "cbComPort", "cbBaudRate",
                                          "btnConnect", "edtDelay", "BitBtn1"};
-    showAndFocus();
-    // Start from a known control: the first one's next neighbour backwards.
-    while (wintest::focusOf(form) != control("cbActivateWindow")) {
-        static int guard = 0;
-        ASSERT_LT(++guard, 20) << "Tab never reaches the first control";
-        press(VK_TAB);
-    }
-    for (std::size_t i = 1; i <= order.size(); ++i) {
-        press(VK_TAB);
-        EXPECT_EQ(wintest::focusOf(form), control(order[i % order.size()].c_str())) << "after Tab " << i;
-    }
-    for (std::size_t i = 1; i <= order.size(); ++i) {
-        press(VK_TAB, true);
-        EXPECT_EQ(wintest::focusOf(form), control(order[(order.size() - i) % order.size()].c_str()))
+    ASSERT_TRUE(showAndFocus());
+    // Start from a known control: the first one.
+    ASSERT_TRUE(tabTo("cbActivateWindow")) << "Tab never reaches the first control";
+    for (std::size_t i = 1; i <= order.size(); ++i)
+        EXPECT_EQ(tab(), control(order[i % order.size()].c_str())) << "after Tab " << i;
+    for (std::size_t i = 1; i <= order.size(); ++i)
+        EXPECT_EQ(tab(true), control(order[(order.size() - i) % order.size()].c_str()))
             << "after Shift+Tab " << i;
-    }
 }
 
 TEST_F(Window, EnterAndSpacePressTheFocusedButton)
 {
-    showAndFocus();
-    for (int guard = 0; wintest::focusOf(form) != control("btnSaveParams"); ++guard) {
-        ASSERT_LT(guard, 20) << "Tab never reaches the save button";
-        press(VK_TAB);
-    }
+    ASSERT_TRUE(showAndFocus());
+    ASSERT_TRUE(tabTo("btnSaveParams")) << "Tab never reaches the save button";
     press(VK_SPACE);
-    EXPECT_NE(GetFileAttributesW(app.settingsPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Space saved";
+    EXPECT_TRUE(wintest::waitFor([this] {
+        return GetFileAttributesW(app.settingsPath().c_str()) != INVALID_FILE_ATTRIBUTES;
+    })) << "Space saved";
 
-    press(VK_TAB, true); // back to "Спрятать окно"
-    ASSERT_EQ(wintest::focusOf(form), control("btnHide"));
+    ASSERT_EQ(tab(true), control("btnHide")); // back to "Спрятать окно"
     press(VK_RETURN);
-    EXPECT_FALSE(IsWindowVisible(form)) << "Enter hid the window";
+    EXPECT_TRUE(wintest::waitFor([this] { return !IsWindowVisible(form); })) << "Enter hid the window";
 }
 
 TEST_F(Window, DelayArrowsStepStopAtTheEndsAndTypedNumbersCountInRange)
 {
-    showAndFocus();
+    ASSERT_TRUE(showAndFocus());
     focusDelayBox();
-    ASSERT_EQ(wintest::focusOf(form), control("edtDelay"));
+    ASSERT_EQ(focus(), control("edtDelay"));
     struct Step {
         int start;
         BYTE key;
@@ -275,6 +295,7 @@ TEST_F(Window, DelayArrowsStepStopAtTheEndsAndTypedNumbersCountInRange)
                              Step{100, VK_DOWN, 1, 99}}) {
         SendMessageW(control("udDelay"), UDM_SETPOS32, 0, step.start);
         for (int i = 0; i < step.presses; ++i) press(step.key);
+        ASSERT_TRUE(keysHandled());
         EXPECT_EQ(delayPosition(), step.expected) << "from " << step.start;
         EXPECT_EQ(wintest::windowText(control("edtDelay")), std::to_string(step.expected));
     }
@@ -285,8 +306,10 @@ TEST_F(Window, DelayArrowsStepStopAtTheEndsAndTypedNumbersCountInRange)
     EXPECT_EQ(delayPosition(), 150);
     wintest::setWindowText(control("edtDelay"), "5");
     EXPECT_EQ(delayPosition(), 150);
-    press(VK_TAB); // leaving the box shows the position again
-    EXPECT_EQ(wintest::windowText(control("edtDelay")), "150");
+    // Leaving the box shows the position again.
+    ASSERT_NE(tab(), nullptr);
+    EXPECT_TRUE(wintest::waitFor([this] { return wintest::windowText(control("edtDelay")) == "150"; }))
+        << wintest::windowText(control("edtDelay"));
 }
 
 TEST_F(Window, SaveWritesTheControlsToTheFile)
@@ -317,7 +340,7 @@ TEST_F(Window, SaveWritesTheControlsToTheFile)
 
 TEST_F(Window, HideHidesAndConnectReportsAPortThatDoesNotOpen)
 {
-    showAndFocus();
+    ASSERT_TRUE(showAndFocus());
     ASSERT_TRUE(IsWindowVisible(form));
     SendMessageW(control("btnHide"), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindowVisible(form));
@@ -335,22 +358,30 @@ TEST_F(Window, HideHidesAndConnectReportsAPortThatDoesNotOpen)
 
 TEST_F(Window, TestButtonActivatesTheTargetAfterItsCountdown)
 {
+    constexpr long long CountdownMicroseconds = 400'000;
+    constexpr long long ClockSlackMicroseconds = 10'000; // the timer's clock and the log's may differ
     wintest::TargetWindow target(L"Tavrino Test Target");
     wintest::TargetWindow other(L"Some Other Window");
     SetForegroundWindow(other.window());
-    wintest::pumpMessages(200);
+    ASSERT_TRUE(wintest::waitFor([&] { return GetForegroundWindow() == other.window(); }));
     wintest::setWindowText(control("edtAppName"), "  tavrino test target ");
     SendMessageW(control("cbActivateWindow"), BM_CLICK, 0, 0);
     SendMessageW(control("cbMaximizedWindow"), BM_CLICK, 0, 0);
 
     const std::size_t activationsBefore = target.codes("activate").size();
+    const long long clicked = wintest::microsecondsNow();
     SendMessageW(control("BitBtn1"), BM_CLICK, 0, 0);
-    EXPECT_EQ(target.codes("activate").size(), activationsBefore) << "the test waits for its countdown";
 
-    EXPECT_TRUE(target.waitForCount("maximize", 1, 5000));
-    EXPECT_EQ(target.codes("activate").size(), activationsBefore + 1);
-    EXPECT_EQ(GetForegroundWindow(), target.window());
-    EXPECT_TRUE(IsZoomed(target.window()));
+    // The target logs the maximize before it is done, so the zoom is waited for.
+    ASSERT_TRUE(target.waitForCount("maximize", 1));
+    EXPECT_TRUE(wintest::waitFor([&] { return IsZoomed(target.window()) != FALSE; }));
+    EXPECT_TRUE(wintest::waitFor([&] { return GetForegroundWindow() == target.window(); }));
+    std::vector<long long> activations;
+    for (const auto& event : target.events())
+        if (event.name == "activate") activations.push_back(event.microseconds);
+    ASSERT_EQ(activations.size(), activationsBefore + 1);
+    EXPECT_GE(activations.back() - clicked, CountdownMicroseconds - ClockSlackMicroseconds)
+        << "the test waits for its countdown";
 }
 
 TEST_F(Window, AFailingSaveShowsTheErrorBoxAndTheProgramGoesOn)
