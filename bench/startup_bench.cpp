@@ -1,37 +1,98 @@
-// Starts Tavrino.exe with a settings file for COM7 and prints the time from
-// process start to the tray icon being added and the port being open, and
-// the program's peak memory. Run it with COM7 joined to a cable
-// (tests/wine/with_serial_pair.sh).
+// Starts Tavrino.exe with a settings file for COM7, and a minimal program that
+// only makes a hidden window and adds a tray icon (once plain, once loading
+// the common controls first), in turns; prints the time from process start
+// to the tray icon being added for each and Tavrino's ratio to them, Tavrino's
+// time to its port being open, and its peak memory. Run it with COM7 joined
+// to a cable (tests/wine/with_serial_pair.sh).
 #include "relay/link_texts.h"
 #include "tests/win/fake_tray.h"
 #include "tests/win/tavrino_app.h"
+#include "tests/win/target_process.h"
 #include <psapi.h>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
+
+namespace {
+
+struct Times {
+    std::vector<double> values;
+    void add(double value) { values.push_back(value); }
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+// Milliseconds from started to the process's first accepted NIM_ADD.
+std::optional<double> untilIconAdded(const wintest::FakeTray& tray, DWORD processId, ULONGLONG started)
+{
+    if (!tray.waitFor(processId, NIM_ADD, 1, 20000)) return std::nullopt;
+    return static_cast<double>(tray.callsOf(processId).front().receivedAtMs - started);
+}
+
+// The minimal program, run from a fresh copy as Tavrino is.
+std::optional<double> minimalTrayStartup(const wintest::FakeTray& tray, const std::wstring& options)
+{
+    const std::wstring copy = wintest::uniqueTempPath(L"minimal_tray") + L".exe";
+    if (!CopyFileW((wintest::programDirectory() + L"minimal_tray.exe").c_str(), copy.c_str(), FALSE))
+        return std::nullopt;
+    std::wstring commandLine = L"\"" + copy + L"\"" + (options.empty() ? L"" : L" " + options);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    const ULONGLONG started = GetTickCount64();
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
+        return std::nullopt;
+    const platform::win32::UniqueHandle process(info.hProcess), thread(info.hThread);
+    const auto toIcon = untilIconAdded(tray, info.dwProcessId, started);
+    if (toIcon) PostMessageW(tray.callsOf(info.dwProcessId).front().owner, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.get(), 1);
+    WaitForSingleObject(process.get(), 5000);
+    DeleteFileW(copy.c_str());
+    return toIcon;
+}
+
+} // namespace
 
 int main()
 {
-    constexpr int Runs = 5;
+    constexpr int Runs = 9;
     const std::string settings = "ComPort=COM7\r\nBaudRate=9600\r\n";
-    std::vector<double> toIcon, toPort;
+    Times toIcon, minimalToIcon, commonControlsToIcon, toPort;
     SIZE_T peakWorkingSet = 0, peakCommit = 0;
     for (int run = 0; run < Runs; ++run) {
         wintest::FakeTray tray;
+        const auto minimal = minimalTrayStartup(tray, L"");
+        const auto withCommonControls = minimalTrayStartup(tray, L"--common-controls");
+        if (!minimal || !withCommonControls) {
+            std::puts("the minimal program's tray icon was not added");
+            return 1;
+        }
+        minimalToIcon.add(*minimal);
+        commonControlsToIcon.add(*withCommonControls);
+
         wintest::TavrinoApp app(settings);
         const ULONGLONG started = GetTickCount64();
         app.start();
-        if (!tray.waitFor(app.processId(), NIM_ADD, 1, 20000)) {
+        const auto icon = untilIconAdded(tray, app.processId(), started);
+        if (!icon) {
             std::puts("the tray icon was not added");
             return 1;
         }
-        toIcon.push_back(static_cast<double>(tray.callsOf(app.processId()).front().receivedAtMs - started));
+        toIcon.add(*icon);
         HWND form = app.mainWindow();
         HWND button = form != nullptr ? app.control("btnConnect") : nullptr;
         while (button != nullptr && wintest::windowText(button) != relay::texts::Disconnect &&
                GetTickCount64() - started < 20000)
             Sleep(1);
-        toPort.push_back(static_cast<double>(GetTickCount64() - started));
+        toPort.add(static_cast<double>(GetTickCount64() - started));
         Sleep(1000); // let it settle before reading the memory
         PROCESS_MEMORY_COUNTERS memory{};
         memory.cb = sizeof(memory);
@@ -42,12 +103,18 @@ int main()
         PostMessageW(form, WM_CLOSE, 0, 0);
         app.waitForExit(10000);
     }
-    std::sort(toIcon.begin(), toIcon.end());
-    std::sort(toPort.begin(), toPort.end());
-    std::printf("start to tray icon added: median %.0f ms (min %.0f, max %.0f) over %d runs\n",
-                toIcon[Runs / 2], toIcon.front(), toIcon.back(), Runs);
-    std::printf("start to port open:       median %.0f ms (min %.0f, max %.0f)\n", toPort[Runs / 2],
-                toPort.front(), toPort.back());
+    std::printf("start to tray icon added, median (min, max) over %d runs in turns:\n", Runs);
+    const auto line = [](const char* name, const Times& times) {
+        std::printf("  %-48s %4.0f ms (%.0f, %.0f)\n", name, times.median(), times.min(), times.max());
+    };
+    line("Tavrino.exe", toIcon);
+    line("minimal program", minimalToIcon);
+    line("minimal program that loads the common controls", commonControlsToIcon);
+    std::printf("  Tavrino.exe / minimal program: %.2f\n", toIcon.median() / minimalToIcon.median());
+    std::printf("  Tavrino.exe / minimal program with the common controls: %.2f\n",
+                toIcon.median() / commonControlsToIcon.median());
+    std::printf("start to port open: median %.0f ms (min %.0f, max %.0f)\n", toPort.median(), toPort.min(),
+                toPort.max());
     std::printf("peak working set %.1f MiB, peak private commit %.1f MiB\n", peakWorkingSet / 1048576.0,
                 peakCommit / 1048576.0);
     return 0;

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Prints how long bytes written on the Linux side of a pty take to reach the
 # serial component's data event under Wine, and the CPU time the component
-# uses while connected and idle. Builds nothing: it runs the serial_latency
-# program of an existing Windows build (default build/windows).
+# uses while connected and idle; then the whole Tavrino.exe connected and
+# idle (tray animation and all) against a bare program that only does the
+# same 50 ms poll, and against the same with a hidden window, all running
+# side by side, and the ratios. Builds
+# nothing: it runs the programs of an existing Windows build (default
+# build/windows).
 #   scripts/bench-serial.sh [build-dir] [samples] [idle-seconds]
 set -u -o pipefail
 source "$(dirname "$0")/lib/common.sh"
@@ -10,36 +14,68 @@ source "$(dirname "$0")/lib/common.sh"
 BUILD_DIR=$(realpath -m "${1:-$TAVRINO_ROOT/build/windows}")
 SAMPLES=${2:-200}
 IDLE_SECONDS=${3:-30}
-PROGRAM="$BUILD_DIR/bench/serial_latency.exe"
-[ -f "$PROGRAM" ] || { log "no $PROGRAM: build the windows preset first"; exit 1; }
+PROBE="$BUILD_DIR/bench/serial_latency.exe"
+REFERENCE="$BUILD_DIR/bench/reference_poller.exe"
+TAVRINO="$BUILD_DIR/shell/Tavrino.exe"
+for program in "$PROBE" "$REFERENCE" "$TAVRINO"; do
+  [ -f "$program" ] || { log "no $program: build the windows preset first"; exit 1; }
+done
 
-SOCAT_PID=""
+SOCAT_PIDS=()
 PTY_DIR=""
 finish() {
-  if [ -n "$SOCAT_PID" ]; then
-    kill "$SOCAT_PID" 2>/dev/null
-    wait "$SOCAT_PID" 2>/dev/null
-  fi
+  local pid
+  for pid in "${SOCAT_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   [ -n "$PTY_DIR" ] && rm -rf "$PTY_DIR"
   wine_session_stop
 }
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+# A cable for COM<n>: the program's end is linked into the prefix, the far
+# end is $PTY_DIR/far<n>.
+cable() {
+  socat pty,raw,echo=0,link="$PTY_DIR/port$1" pty,raw,echo=0,link="$PTY_DIR/far$1" 2>/dev/null &
+  SOCAT_PIDS+=($!)
+  for _ in $(seq 50); do [ -e "$PTY_DIR/port$1" ] && [ -e "$PTY_DIR/far$1" ] && break; sleep 0.1; done
+  [ -e "$PTY_DIR/port$1" ] || { log "socat made no pty pair"; return 1; }
+  link_com_port "$1" "$PTY_DIR/port$1"
+}
+
 wine_session_start || exit 1
 PTY_DIR=$(mktemp -d /tmp/tavrino-bench-serial.XXXXXX)
-socat pty,raw,echo=0,link="$PTY_DIR/port" pty,raw,echo=0,link="$PTY_DIR/far" 2>/dev/null &
-SOCAT_PID=$!
-for _ in $(seq 50); do [ -e "$PTY_DIR/port" ] && [ -e "$PTY_DIR/far" ] && break; sleep 0.1; done
-[ -e "$PTY_DIR/port" ] || { log "socat made no pty pair"; exit 1; }
-link_com_port 7 "$PTY_DIR/port"
+cable 7 && cable 5 && cable 6 && cable 8 || exit 1
+mkdir "$PTY_DIR/app" && cp "$TAVRINO" "$PTY_DIR/app/" || exit 1
+printf 'ComPort=COM5\r\nBaudRate=115200\r\n' >"$PTY_DIR/app/Tavrino.prm"
 
-log "serial delay: $SAMPLES samples; then $IDLE_SECONDS s connected and idle"
-python3 - "$PROGRAM" "$PTY_DIR/far" "$SAMPLES" "$IDLE_SECONDS" <<'PY'
-import os, random, statistics, subprocess, sys, time
+log "serial delay: $SAMPLES samples; then $IDLE_SECONDS s connected and idle, component and whole program"
+python3 - "$PTY_DIR" "$PROBE" "$REFERENCE" "$SAMPLES" "$IDLE_SECONDS" <<'PY'
+import glob, os, random, statistics, subprocess, sys, time
 
-program, far, samples, idle = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
-probe = subprocess.Popen(["wine", program, "\\\\.\\COM7", "115200"], stdin=subprocess.PIPE,
+pty_dir, probe_program, reference_program = sys.argv[1], sys.argv[2], sys.argv[3]
+samples, idle = int(sys.argv[4]), float(sys.argv[5])
+
+def on_cpu_ns(pid):
+    # The kernel's own count, to the nanosecond, summed over the process's
+    # threads (wine execs the program in place, so the pid is the program's).
+    total = 0
+    for stat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(stat) as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:  # a thread that just ended
+            pass
+    return total
+
+def share(ns, seconds):
+    return ns / 1e7 / seconds  # percent of one core
+
+# --- the serial component alone --------------------------------------------
+
+probe = subprocess.Popen(["wine", probe_program, "\\\\.\\COM7", "115200"], stdin=subprocess.PIPE,
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
 
 def line():
@@ -50,7 +86,7 @@ def line():
 
 if line() != ["open", "ok"]:
     sys.exit("the port did not open")
-fd = os.open(far, os.O_WRONLY | os.O_NOCTTY)
+fd = os.open(os.path.join(pty_dir, "far7"), os.O_WRONLY | os.O_NOCTTY)
 delays = []
 for _ in range(samples):
     # A random wait spreads the writes over the poll's phase.
@@ -63,16 +99,10 @@ for _ in range(samples):
     delays.append((int(words[2]) - written) / 1000.0)
 os.close(fd)
 
-def on_cpu_ns():
-    # The kernel's own count for the process, to the nanosecond (wine execs
-    # the program in place, so the pid is the program's).
-    with open(f"/proc/{probe.pid}/schedstat") as stat:
-        return int(stat.read().split()[0])
-
 def cpu():
     probe.stdin.write("cpu\n")
     words = line()
-    return int(words[1]), on_cpu_ns(), time.monotonic()
+    return int(words[1]), on_cpu_ns(probe.pid), time.monotonic()
 
 def idle_share():
     cpu_start, kernel_start, wall_start = cpu()
@@ -98,7 +128,68 @@ print(f"  median {statistics.median(delays):.1f} ms, 95th percentile {p95:.1f} m
 # kernel's schedstat figure for the same process is exact.
 for what, (ms, exact_ms, seconds) in [("connected and idle", connected),
                                       ("closed (message loop alone)", closed)]:
-    print(f"CPU over {seconds:.1f} s {what}: GetProcessTimes {ms:.0f} ms = "
+    print(f"serial component, CPU over {seconds:.1f} s {what}: GetProcessTimes {ms:.0f} ms = "
           f"{ms / 10 / seconds:.3f}% of one core; schedstat {exact_ms:.1f} ms = "
           f"{exact_ms / 10 / seconds:.3f}%")
+
+# --- the whole program against the bare poller, side by side ---------------
+
+def holds_port(pid, number):
+    device = os.path.realpath(os.path.join(pty_dir, f"port{number}"))
+    for fd_link in glob.glob(f"/proc/{pid}/fd/*"):
+        try:
+            if os.readlink(fd_link) == device:
+                return True
+        except OSError:
+            pass
+    return False
+
+def poller(number, *options):
+    process = subprocess.Popen(["wine", reference_program, f"\\\\.\\COM{number}", "115200", *options],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+    if process.stdout.readline().split() != ["open", "ok"]:
+        sys.exit("the reference poller did not open its port")
+    return process
+
+TAVRINO, BARE, WINDOWED = "Tavrino.exe", "reference poller", "reference poller with a hidden window"
+tavrino = subprocess.Popen(["wine", os.path.join(pty_dir, "app", "Tavrino.exe")],
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+pollers = []
+try:
+    pollers = [poller(6), poller(8, "--window")]
+    deadline = time.monotonic() + 30
+    while not holds_port(tavrino.pid, 5):
+        if time.monotonic() > deadline or tavrino.poll() is not None:
+            sys.exit("Tavrino did not open its port")
+        time.sleep(0.1)
+    time.sleep(3)  # past start-up, into the animation
+
+    # Rounds in the same time for all three, so a passing load on the machine
+    # weighs on each alike; the spread of the rounds shows how much it did.
+    pids = {TAVRINO: tavrino.pid, BARE: pollers[0].pid, WINDOWED: pollers[1].pid}
+    rounds = max(1, int(idle // 5))
+    used = {name: [] for name in pids}
+    seconds = 0.0
+    for _ in range(rounds):
+        start = {name: on_cpu_ns(pid) for name, pid in pids.items()}
+        wall_start = time.monotonic()
+        time.sleep(idle / rounds)
+        for name, pid in pids.items():
+            used[name].append(on_cpu_ns(pid) - start[name])
+        seconds += time.monotonic() - wall_start
+finally:
+    for process in pollers:
+        process.stdin.close()
+        process.wait(timeout=10)
+    tavrino.kill()
+    tavrino.wait(timeout=10)
+
+print(f"whole program connected and idle, side by side, {rounds} rounds over {seconds:.1f} s (schedstat):")
+for name, ns in used.items():
+    print(f"  {name:38} {sum(ns) / 1e6:7.1f} ms = {share(sum(ns), seconds):.3f}% of one core")
+for reference in (BARE, WINDOWED):
+    per_round = sorted(t / r for t, r in zip(used[TAVRINO], used[reference]))
+    print(f"  {TAVRINO} / {reference}: {sum(used[TAVRINO]) / sum(used[reference]):.2f} "
+          f"(rounds: median {statistics.median(per_round):.2f}, {per_round[0]:.2f} to {per_round[-1]:.2f})")
 PY
