@@ -110,9 +110,6 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
     if (!window_) throw std::runtime_error("Cannot create the settings window");
     application::setMainWindow(handle());
 
-    createControls();
-    layOut(GetDpiForWindow(handle()));
-
     PopupMenu1.addItem(captions::OpenSettings, [this] { application::guarded([this] { N1Click(); }); }, true);
     PopupMenu1.addItem(captions::ExitProgram, [this] { application::guarded([this] { N2Click(); }); });
     TrayIcon1.setPopupMenu(&PopupMenu1);
@@ -135,6 +132,10 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
         application::setMainWindow(nullptr);
         throw;
     }
+    // Built after the icon is in the tray: nothing needs them before
+    // FormCreate, and the icon shows the program has started.
+    createControls();
+    layOut(GetDpiForWindow(handle()));
     FormCreate();
 }
 

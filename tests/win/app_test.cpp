@@ -333,11 +333,16 @@ TEST_F(App, ALateTaskbarIsWaitedFor)
 {
     tray.refuseAdds(true);
     TavrinoApp app(settingsFile(false));
-    app.start();
-    Sleep(2500);
-    EXPECT_FALSE(app.waitForExit(0).has_value());
-    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), relay::texts::Connect)
-        << "no settings and no port before the icon";
+    {
+        // Held open for writing while there is no taskbar: a load would fail with a box.
+        platform::win32::UniqueHandle lock(CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr,
+                                                       OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(lock.valid());
+        app.start();
+        EXPECT_TRUE(app.noBoxFor(2500)) << "no settings before the icon";
+        EXPECT_FALSE(app.waitForExit(0).has_value());
+        EXPECT_TRUE(portOpens(L"\\\\.\\COM7")) << "no port before the icon";
+    }
     tray.refuseAdds(false);
     FakeTray::announceTaskbarCreated();
     EXPECT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 3000));
