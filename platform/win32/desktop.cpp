@@ -1,6 +1,6 @@
 #include "platform/win32/desktop.h"
 #include "platform/win32/text.h"
-#include <mmsystem.h>
+#include <memory>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -10,6 +10,22 @@ namespace platform::win32 {
 
 namespace {
 HWND toHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+
+// Asks for a 1 ms system timer (timeBeginPeriod or timeEndPeriod). The
+// multimedia library that has it is loaded only here, where the
+// high-resolution timer is missing: loaded with the program it would slow
+// every start-up.
+void fineTimerPeriod(const char* function)
+{
+    using UniqueModule =
+        std::unique_ptr<std::remove_pointer_t<HMODULE>, FunctionDeleter<FreeLibrary>>;
+    static const UniqueModule winmm(LoadLibraryW(L"winmm.dll"));
+    using Period = UINT(WINAPI*)(UINT);
+    const auto period = winmm ? reinterpret_cast<Period>(
+                                    reinterpret_cast<void*>(GetProcAddress(winmm.get(), function)))
+                              : nullptr;
+    if (period != nullptr) period(1);
+}
 } // namespace
 
 Win32Desktop::Win32Desktop()
@@ -21,14 +37,14 @@ Win32Desktop::Win32Desktop()
                                              TIMER_ALL_ACCESS));
     highResolution_ = pauseTimer_.valid();
     if (!highResolution_) {
-        timeBeginPeriod(1);
+        fineTimerPeriod("timeBeginPeriod");
         pauseTimer_.reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
     }
 }
 
 Win32Desktop::~Win32Desktop()
 {
-    if (!highResolution_) timeEndPeriod(1);
+    if (!highResolution_) fineTimerPeriod("timeEndPeriod");
 }
 
 void Win32Desktop::pressKey(std::uint8_t virtualKey) { keybd_event(virtualKey, 0, 0, 0); }
