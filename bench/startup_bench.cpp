@@ -59,54 +59,75 @@ std::optional<double> minimalTrayStartup(const wintest::FakeTray& tray, const st
     return toIcon;
 }
 
+// Tavrino's start: to the icon, to the port being open; its peak memory.
+struct TavrinoStart {
+    double toIcon = 0, toPort = 0;
+    SIZE_T peakWorkingSet = 0, peakCommit = 0;
+};
+
+std::optional<TavrinoStart> tavrinoStartup(const wintest::FakeTray& tray)
+{
+    wintest::TavrinoApp app("ComPort=COM7\r\nBaudRate=9600\r\n");
+    const ULONGLONG started = GetTickCount64();
+    app.start();
+    const auto icon = untilIconAdded(tray, app.processId(), started);
+    if (!icon) return std::nullopt;
+    TavrinoStart result;
+    result.toIcon = *icon;
+    while (wintest::windowText(app.control("btnConnect")) != relay::texts::Disconnect) {
+        if (GetTickCount64() - started > 20000) return std::nullopt;
+        Sleep(1);
+    }
+    result.toPort = static_cast<double>(GetTickCount64() - started);
+    Sleep(1000); // let it settle before reading the memory
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    if (GetProcessMemoryInfo(app.process(), &memory, sizeof(memory))) {
+        result.peakWorkingSet = memory.PeakWorkingSetSize;
+        result.peakCommit = memory.PeakPagefileUsage;
+    }
+    PostMessageW(app.mainWindow(), WM_CLOSE, 0, 0);
+    app.waitForExit(10000);
+    return result;
+}
+
 } // namespace
 
 int main()
 {
-    constexpr int Runs = 9;
-    const std::string settings = "ComPort=COM7\r\nBaudRate=9600\r\n";
+    constexpr int Runs = 21;
     Times toIcon, minimalToIcon, commonControlsToIcon, toPort;
     SIZE_T peakWorkingSet = 0, peakCommit = 0;
     for (int run = 0; run < Runs; ++run) {
         wintest::FakeTray tray;
-        const auto minimal = minimalTrayStartup(tray, L"");
-        const auto withCommonControls = minimalTrayStartup(tray, L"--common-controls");
-        if (!minimal || !withCommonControls) {
-            std::puts("the minimal program's tray icon was not added");
-            return 1;
+        // Each run starts with another of the three, so none is always first.
+        for (int turn = 0; turn < 3; ++turn) {
+            const int program = (run + turn) % 3;
+            Sleep(300); // the previous program's exit settles first
+            if (program == 0) {
+                const auto start = tavrinoStartup(tray);
+                if (!start) {
+                    std::puts("the tray icon was not added, or the port did not open");
+                    return 1;
+                }
+                toIcon.add(start->toIcon);
+                toPort.add(start->toPort);
+                peakWorkingSet = std::max(peakWorkingSet, start->peakWorkingSet);
+                peakCommit = std::max(peakCommit, start->peakCommit);
+                continue;
+            }
+            const auto minimal = minimalTrayStartup(tray, program == 1 ? L"" : L"--common-controls");
+            if (!minimal) {
+                std::puts("the minimal program's tray icon was not added");
+                return 1;
+            }
+            (program == 1 ? minimalToIcon : commonControlsToIcon).add(*minimal);
         }
-        minimalToIcon.add(*minimal);
-        commonControlsToIcon.add(*withCommonControls);
-
-        wintest::TavrinoApp app(settings);
-        const ULONGLONG started = GetTickCount64();
-        app.start();
-        const auto icon = untilIconAdded(tray, app.processId(), started);
-        if (!icon) {
-            std::puts("the tray icon was not added");
-            return 1;
-        }
-        toIcon.add(*icon);
-        HWND form = app.mainWindow();
-        HWND button = form != nullptr ? app.control("btnConnect") : nullptr;
-        while (button != nullptr && wintest::windowText(button) != relay::texts::Disconnect &&
-               GetTickCount64() - started < 20000)
-            Sleep(1);
-        toPort.add(static_cast<double>(GetTickCount64() - started));
-        Sleep(1000); // let it settle before reading the memory
-        PROCESS_MEMORY_COUNTERS memory{};
-        memory.cb = sizeof(memory);
-        if (GetProcessMemoryInfo(app.process(), &memory, sizeof(memory))) {
-            peakWorkingSet = std::max(peakWorkingSet, memory.PeakWorkingSetSize);
-            peakCommit = std::max(peakCommit, memory.PeakPagefileUsage);
-        }
-        PostMessageW(form, WM_CLOSE, 0, 0);
-        app.waitForExit(10000);
     }
-    std::printf("start to tray icon added, median (min, max) over %d runs in turns:\n", Runs);
     const auto line = [](const char* name, const Times& times) {
         std::printf("  %-48s %4.0f ms (%.0f, %.0f)\n", name, times.median(), times.min(), times.max());
     };
+    std::printf("start to tray icon added, median (min, max) over %d runs in turns:\n", Runs);
     line("Tavrino.exe", toIcon);
     line("minimal program", minimalToIcon);
     line("minimal program that loads the common controls", commonControlsToIcon);

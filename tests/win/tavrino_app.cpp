@@ -213,9 +213,11 @@ HWND TavrinoApp::control(const std::string& name) const
     };
     const auto [container, index] = places.at(name);
     const auto top = children(mainWindow());
-    HWND parent = top.at(static_cast<std::size_t>(container)).handle;
+    if (top.size() <= static_cast<std::size_t>(container)) return nullptr; // not built yet
+    HWND parent = top[static_cast<std::size_t>(container)].handle;
     if (index < 0) return parent;
-    return children(parent).at(static_cast<std::size_t>(index)).handle;
+    const auto inside = children(parent);
+    return inside.size() > static_cast<std::size_t>(index) ? inside[static_cast<std::size_t>(index)].handle : nullptr;
 }
 
 } // namespace wintest

@@ -59,7 +59,8 @@ public:
     bool noBoxFor(unsigned milliseconds) const;
     std::optional<DWORD> waitForExit(unsigned timeoutMs = 10000) const;
 
-    // Named controls of the settings window, found by their place in it.
+    // Named controls of the settings window, found by their place in it;
+    // null while the window is still being built.
     HWND control(const std::string& name) const;
 
 private:
