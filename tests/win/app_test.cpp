@@ -112,6 +112,7 @@ TEST_P(Scans, AreTypedIntoTheTargetWithNoWindowAndNoBox)
     ASSERT_NE(app.mainWindow(), nullptr);
     EXPECT_TRUE(app.noBoxFor(1500));
     EXPECT_FALSE(IsWindowVisible(app.mainWindow()));
+    ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
     EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), relay::texts::Disconnect);
 
     Scanner scanner;
@@ -137,6 +138,7 @@ TEST_F(App, ADelayChangedInTheWindowAppliesFromTheNextChunk)
     TavrinoApp app(settingsFile(false, 10));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
+    ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
     Scanner scanner;
     scanner.send("AB");
     ASSERT_TRUE(target.waitForCount("keydown", 2));
@@ -259,6 +261,7 @@ TEST_F(App, TheCloseBoxHidesTheWindowAndRelayingGoesOn)
     TavrinoApp app(settingsFile(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
+    ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
     ShowWindow(app.mainWindow(), SW_SHOW);
     SendMessageW(app.mainWindow(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(app.mainWindow()));

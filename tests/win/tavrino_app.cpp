@@ -191,6 +191,12 @@ bool TavrinoApp::noBoxFor(unsigned milliseconds) const
     return findProcessWindow(processId_, L"#32770", milliseconds) == nullptr;
 }
 
+bool TavrinoApp::waitUntilConnected(unsigned timeoutMs) const
+{
+    const std::string disconnect = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC"; // "Отключить"
+    return waitFor([&] { return windowText(control("btnConnect")) == disconnect; }, timeoutMs);
+}
+
 std::optional<DWORD> TavrinoApp::waitForExit(unsigned timeoutMs) const
 {
     if (WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return std::nullopt;

@@ -57,6 +57,9 @@ public:
     bool startPastPortWarning();
     // Waits until the program is idle with no box shown.
     bool noBoxFor(unsigned milliseconds) const;
+    // Waits until the connect button reads "Отключить": the port is open, and
+    // what the far end sends from now on is read (not purged by the open).
+    bool waitUntilConnected(unsigned timeoutMs = 10000) const;
     std::optional<DWORD> waitForExit(unsigned timeoutMs = 10000) const;
 
     // Named controls of the settings window, found by their place in it;
