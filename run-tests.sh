@@ -6,7 +6,7 @@ source "$(dirname "$0")/scripts/lib/common.sh"
 trap wine_session_stop EXIT
 trap 'exit 130' INT TERM
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" || exit 1
+ensure_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" || exit 1
 build_all || exit 1
 
 status=0

@@ -22,6 +22,8 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
+# The installer, the zip's checks and signing.
+RELEASE_PACKAGES=(nsis osslsigncode openssl)
 
 build_all() {
   cd "$TAVRINO_ROOT" || return 1
@@ -69,16 +71,31 @@ prefix_template() {
   printf '%s\n' "$template"
 }
 
+# A fresh prefix at the given path, copied from the cached booted one.
+copy_prefix_template() {
+  local template
+  template=$(prefix_template) || return 1
+  cp -a "$template" "$1" || return 1
+  rm -f "$1/dosdevices/com"* 2>/dev/null
+  return 0
+}
+
+# Starts a wineserver for WINEPREFIX and sets the prefix's dpi to the
+# screen's (TAVRINO_DPI).
+start_prefix_server() {
+  wineserver -p >/dev/null 2>&1
+  if [ "${TAVRINO_DPI:-96}" != 96 ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TAVRINO_DPI" /f >/dev/null 2>&1
+  fi
+}
+
 # Starts Xvfb and a wineserver on a fresh copy of the cached prefix; exports
 # DISPLAY, WINEPREFIX and WINEDEBUG for everything run afterwards.
 wine_session_start() {
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
   WINE_SESSION_DIR=$(mktemp -d /tmp/tavrino-wine.XXXXXX)
-  local template
-  template=$(prefix_template) || return 1
   export WINEPREFIX="$WINE_SESSION_DIR/prefix"
-  cp -a "$template" "$WINEPREFIX"
-  rm -f "$WINEPREFIX/dosdevices/com"* 2>/dev/null
+  copy_prefix_template "$WINEPREFIX" || return 1
 
   local fd_file="$WINE_SESSION_DIR/display"
   Xvfb -displayfd 3 -screen 0 "${TAVRINO_SCREEN:-1280x1024x24}" -nolisten tcp -dpi "${TAVRINO_DPI:-96}" \
@@ -88,10 +105,7 @@ wine_session_start() {
   for i in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
   [ -s "$fd_file" ] || { log "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$fd_file")"
-  wineserver -p >/dev/null 2>&1
-  if [ "${TAVRINO_DPI:-96}" != 96 ]; then
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TAVRINO_DPI" /f >/dev/null 2>&1
-  fi
+  start_prefix_server
   # Start the desktop now so the first test does not pay for it.
   wine cmd /c exit >/dev/null 2>&1 || true
 }
