@@ -28,8 +28,6 @@ RequestExecutionLevel user
 !define END_WAIT_MS 15000
 
 Name "Tavrino ${VERSION}"
-Caption "Установка Tavrino ${VERSION}"
-UninstallCaption "Удаление Tavrino ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Tavrino"
 ; An upgrade goes where the last install went, unless /D= says otherwise.
