@@ -201,6 +201,11 @@ std::optional<DWORD> TavrinoApp::waitForExit(unsigned timeoutMs) const
 
 HWND TavrinoApp::control(const std::string& name) const
 {
+    return controlOf(mainWindow(), name);
+}
+
+HWND controlOf(HWND form, const std::string& name)
+{
     // Where each control sits: the container's place among the window's
     // children, then the control's place in the container.
     static const std::map<std::string, std::pair<int, int>> places{
@@ -212,7 +217,7 @@ HWND TavrinoApp::control(const std::string& name) const
         {"udDelay", {2, 7}},            {"BitBtn1", {2, 8}},          {"lblScanString", {2, 9}},
     };
     const auto [container, index] = places.at(name);
-    const auto top = children(mainWindow());
+    const auto top = children(form);
     HWND parent = top.at(static_cast<std::size_t>(container)).handle;
     if (index < 0) return parent;
     return children(parent).at(static_cast<std::size_t>(index)).handle;

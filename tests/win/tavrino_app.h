@@ -26,6 +26,8 @@ RECT rectInParent(HWND window);
 HWND findProcessWindow(DWORD processId, const wchar_t* className, unsigned timeoutMs);
 // A focused control of another thread's window.
 HWND focusOf(HWND window);
+// A named control of a settings window (see TavrinoApp::control).
+HWND controlOf(HWND form, const std::string& name);
 
 struct MessageBoxInfo {
     HWND handle = nullptr;
