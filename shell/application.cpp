@@ -1,5 +1,6 @@
 #include "shell/application.h"
 #include "platform/win32/text.h"
+#include "shell/controls.h"
 
 namespace shell::application {
 
@@ -23,7 +24,7 @@ bool pressFocusedButton(const MSG& message)
     if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
     HWND focus = GetFocus();
     if (focus == nullptr || !isPushButton(focus) || !IsChild(applicationWindow, focus)) return false;
-    SendMessageW(focus, BM_CLICK, 0, 0);
+    controls::runClickHandler(focus);
     return true;
 }
 } // namespace

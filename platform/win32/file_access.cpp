@@ -1,4 +1,5 @@
 #include "platform/win32/file_access.h"
+#include "platform/win32/executable_path.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 #include <windows.h>
@@ -16,22 +17,6 @@ namespace {
 [[noreturn]] void throwCannotCreate(const std::string& path, DWORD error)
 {
     throw FileError(cannotCreateFileMessage(path, systemErrorText(error)));
-}
-
-std::wstring modulePath()
-{
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        // Truncated: only a longer buffer tells how long the path is.
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 // A fresh name beside the target, created here so no one else has it.
@@ -75,7 +60,7 @@ bool writeAll(HANDLE file, const std::string& content)
 
 std::string Win32FileAccess::pathBesideExecutable(const std::string& fileName) const
 {
-    const std::wstring module = modulePath();
+    const std::wstring module = executablePath();
     const std::size_t end = module.find_last_of(L"\\:");
     const std::wstring directory = end == std::wstring::npos ? std::wstring() : module.substr(0, end + 1);
     return fromWide(directory) + fileName;

@@ -114,6 +114,36 @@ HWND focusOf(HWND window)
     return info.hwndFocus;
 }
 
+bool waitForText(HWND window, const std::string& text, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (windowText(window) != text) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+std::optional<DWORD> runToExit(const std::wstring& program, unsigned timeoutMs)
+{
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        throw std::runtime_error("cannot start the program");
+    CloseHandle(info.hThread);
+    platform::win32::UniqueHandle process(info.hProcess);
+    if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 99);
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    return code;
+}
+
 TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile)
     : directory_(makeTempDirectory()), settingsFile_(std::move(settingsFile))
 {
@@ -129,7 +159,7 @@ TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile)
 
 void TavrinoApp::start()
 {
-    std::wstring commandLine = L"\"" + directory_ + L"Tavrino.exe\"";
+    std::wstring commandLine = L"\"" + executablePath() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};

@@ -26,6 +26,10 @@ RECT rectInParent(HWND window);
 HWND findProcessWindow(DWORD processId, const wchar_t* className, unsigned timeoutMs);
 // A focused control of another thread's window.
 HWND focusOf(HWND window);
+// Waits until the window's text (Windows-1251) is text; false when time is up.
+bool waitForText(HWND window, const std::string& text, unsigned timeoutMs);
+// Runs a program to its end; its exit code, or nothing when it outlives timeoutMs.
+std::optional<DWORD> runToExit(const std::wstring& program, unsigned timeoutMs);
 
 struct MessageBoxInfo {
     HWND handle = nullptr;
@@ -44,6 +48,7 @@ public:
 
     void start();
     const std::wstring& directory() const { return directory_; }
+    std::wstring executablePath() const { return directory_ + L"Tavrino.exe"; }
     std::wstring settingsPath() const { return directory_ + L"Tavrino.prm"; }
     DWORD processId() const { return processId_; }
     HANDLE process() const { return process_.get(); }
