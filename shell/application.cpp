@@ -1,4 +1,5 @@
 #include "shell/application.h"
+#include "platform/files.h"
 #include "platform/win32/text.h"
 #include "shell/controls.h"
 
@@ -34,15 +35,18 @@ const std::string& title() { return applicationTitle; }
 void setMainWindow(HWND window) { applicationWindow = window; }
 HWND mainWindow() { return applicationWindow; }
 
-std::string exceptionBoxText(const std::string& message)
+std::wstring exceptionBoxText(const std::exception& error)
 {
-    if (!message.empty() && message.back() == '.') return message;
-    return message + ".";
+    // A file error carries its path in UTF-16, which the 8-bit text would mangle.
+    const auto* fileError = dynamic_cast<const platform::FileError*>(&error);
+    std::wstring text = fileError != nullptr ? fileError->text() : platform::win32::toWide(error.what());
+    if (text.empty() || text.back() != L'.') text += L'.';
+    return text;
 }
 
 void showException(const std::exception& error)
 {
-    const std::wstring text = platform::win32::toWide(exceptionBoxText(error.what()));
+    const std::wstring text = exceptionBoxText(error);
     const std::wstring caption = platform::win32::toWide(applicationTitle);
     MessageBoxW(applicationWindow, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }

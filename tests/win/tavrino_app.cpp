@@ -75,6 +75,14 @@ std::wstring makeTempDirectory()
     return directory;
 }
 
+std::wstring makeSubdirectory(const std::wstring& parent, const std::wstring& name)
+{
+    if (name.empty()) return parent;
+    const std::wstring directory = parent + name + L"\\";
+    CreateDirectoryW(directory.c_str(), nullptr);
+    return directory;
+}
+
 void removeDirectory(const std::wstring& directory)
 {
     WIN32_FIND_DATAW found;
@@ -144,8 +152,9 @@ std::optional<DWORD> runToExit(const std::wstring& program, unsigned timeoutMs)
     return code;
 }
 
-TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile)
-    : directory_(makeTempDirectory()), settingsFile_(std::move(settingsFile))
+TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile, const std::wstring& folderName)
+    : root_(makeTempDirectory()), directory_(makeSubdirectory(root_, folderName)),
+      settingsFile_(std::move(settingsFile))
 {
     if (!CopyFileW((programDirectory() + L"Tavrino.exe").c_str(), (directory_ + L"Tavrino.exe").c_str(), FALSE))
         throw std::runtime_error("cannot copy Tavrino.exe");
@@ -178,7 +187,7 @@ TavrinoApp::~TavrinoApp()
         TerminateProcess(process_.get(), 99);
         WaitForSingleObject(process_.get(), 5000);
     }
-    removeDirectory(directory_);
+    removeDirectory(root_);
 }
 
 HWND TavrinoApp::mainWindow(unsigned timeoutMs) const
@@ -194,7 +203,11 @@ std::optional<MessageBoxInfo> TavrinoApp::waitForBox(unsigned timeoutMs) const
     info.handle = box;
     info.caption = windowText(box);
     // The message text is the static control with id 0xFFFF.
-    info.text = windowText(GetDlgItem(box, 0xFFFF));
+    HWND message = GetDlgItem(box, 0xFFFF);
+    info.text = windowText(message);
+    wchar_t wide[1024] = {};
+    const LRESULT length = SendMessageW(message, WM_GETTEXT, std::size(wide), reinterpret_cast<LPARAM>(wide));
+    info.wideText.assign(wide, static_cast<std::size_t>(length));
     for (const auto& child : children(box))
         if (child.className == L"Static" && (child.style & SS_TYPEMASK) == SS_ICON) info.hasIcon = true;
     return info;

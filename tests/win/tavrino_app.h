@@ -34,14 +34,17 @@ std::optional<DWORD> runToExit(const std::wstring& program, unsigned timeoutMs);
 struct MessageBoxInfo {
     HWND handle = nullptr;
     std::string caption;
-    std::string text;
+    std::string text;      // Windows-1251
+    std::wstring wideText; // the same as shown, every letter kept
     bool hasIcon = false;
 };
 
 class TavrinoApp {
 public:
     // settingsFile: content of Tavrino.prm beside the copy; none = no file.
-    explicit TavrinoApp(std::optional<std::string> settingsFile = std::nullopt);
+    // folderName: the copy's own folder, in a fresh temporary one.
+    explicit TavrinoApp(std::optional<std::string> settingsFile = std::nullopt,
+                        const std::wstring& folderName = L"");
     ~TavrinoApp();
     TavrinoApp(const TavrinoApp&) = delete;
     TavrinoApp& operator=(const TavrinoApp&) = delete;
@@ -68,6 +71,7 @@ public:
     HWND control(const std::string& name) const;
 
 private:
+    std::wstring root_;
     std::wstring directory_;
     std::optional<std::string> settingsFile_;
     platform::win32::UniqueHandle process_;

@@ -151,9 +151,12 @@ TEST_P(Layout, EveryControlHasItsClassCaptionAndPlaceScaledToTheScreen)
 INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(96, 144),
                          [](const auto& info) { return std::to_string(info.param) + "dpi"; });
 
-TEST(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
+// Its folder named plainly, and with letters outside Windows-1251 ("José Әлия").
+class WindowLoad : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
 {
-    TavrinoApp app("ComPort=COM3\r\nBaudRate=9600\r\n");
+    TavrinoApp app("ComPort=COM3\r\nBaudRate=9600\r\n", GetParam());
     // Held open for writing by someone else: the file cannot be read.
     platform::win32::UniqueHandle lock(
         CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -163,9 +166,9 @@ TEST(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
     const auto box = app.waitForBox();
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->caption, "Tavrino");
-    const std::string path = platform::win32::fromWide(app.settingsPath());
-    EXPECT_EQ(box->text.rfind("Cannot open file \"" + path + "\". ", 0), 0u) << box->text;
-    EXPECT_GT(box->text.size(), path.size() + 22) << "the system's reason follows";
+    const std::wstring path = app.settingsPath();
+    EXPECT_EQ(box->wideText.rfind(L"Cannot open file \"" + path + L"\". ", 0), 0u) << box->text;
+    EXPECT_GT(box->wideText.size(), path.size() + 22) << "the system's reason follows";
     EXPECT_TRUE(box->hasIcon);
     app.pressOk(*box);
 
@@ -180,6 +183,9 @@ TEST(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
     EXPECT_EQ(wintest::windowText(app.control("lblScanString")), "");
     EXPECT_EQ(wintest::windowText(app.control("btnConnect")), texts::Connect);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, WindowLoad,
+                         ::testing::Values(L"", L"Jos\x00E9 \x04D8\x043B\x0438\x044F"));
 
 TEST_F(Window, HasAFixedFrameAndStartsHidden)
 {
