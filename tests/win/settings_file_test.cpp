@@ -12,7 +12,7 @@
 namespace {
 
 using platform::win32::fromWide;
-using platform::win32::systemErrorText;
+using platform::win32::systemErrorMessage;
 using platform::win32::UniqueHandle;
 using platform::win32::Win32FileAccess;
 
@@ -65,24 +65,24 @@ void removeTree(const std::wstring& directory)
     RemoveDirectoryW(directory.c_str());
 }
 
-// A fresh directory with a Cyrillic name ("Настройки"), so every path goes
-// through the Windows-1251 conversion; removed with all it holds.
+// A fresh directory named with letters both in Windows-1251 and outside it
+// ("Настройки José Әлия", as a user's profile may be), so a path that
+// passed through that code page would name another folder; removed with
+// all it holds.
 class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
         root_ = wintest::uniqueTempPath(L"settings") + L"\\";
-        dir = root_ + L"\x041D\x0430\x0441\x0442\x0440\x043E\x0439\x043A\x0438\\";
+        dir = root_ + L"\x041D\x0430\x0441\x0442\x0440\x043E\x0439\x043A\x0438 Jos\x00E9 \x04D8\x043B\x0438\x044F\\";
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
         target = dir + L"Tavrino.prm";
-        targetText = fromWide(target);
     }
     void TearDown() override { removeTree(root_); }
 
     std::wstring dir;
     std::wstring target;
-    std::string targetText; // the same path in Windows-1251
     Win32FileAccess files;
 
 private:
@@ -106,8 +106,8 @@ void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class Placement : public SettingsFiles, public ::testing::WithParamInterface<PlacementCase> {};
 
-// A copy of this program loads the settings while its working directory holds
-// a decoy file; only the one beside the copy may count.
+// A copy of this program loads the settings, and saves them again, while its
+// working directory holds a decoy file; only the one beside the copy may count.
 TEST_P(Placement, OnlyTheFileBesideTheExecutableCounts)
 {
     const std::wstring app = dir + L"app\\", elsewhere = dir + L"elsewhere\\";
@@ -137,6 +137,11 @@ TEST_P(Placement, OnlyTheFileBesideTheExecutableCounts)
     DWORD exitCode = 0;
     GetExitCodeProcess(process.get(), &exitCode);
     EXPECT_EQ(exitCode, static_cast<DWORD>(GetParam().expectedDelay));
+    if (GetParam().beside != Beside::Directory) {
+        EXPECT_EQ(readBytes(app + L"Tavrino.prm"),
+                  "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=" + std::to_string(GetParam().expectedDelay) + "\r\n");
+    }
+    EXPECT_EQ(readBytes(elsewhere + L"Tavrino.prm"), "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=150\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Placement,
@@ -151,8 +156,8 @@ TEST_F(SettingsFiles, ReadGivesEveryByte)
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     writeBytes(target, all);
-    EXPECT_TRUE(files.fileExists(targetText));
-    EXPECT_EQ(files.readWholeFile(targetText), all);
+    EXPECT_TRUE(files.fileExists(target));
+    EXPECT_EQ(files.readWholeFile(target), all);
 }
 
 TEST_F(SettingsFiles, ReadSharesWithOtherReaders)
@@ -161,7 +166,7 @@ TEST_F(SettingsFiles, ReadSharesWithOtherReaders)
     UniqueHandle reader(CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(reader);
-    EXPECT_EQ(files.readWholeFile(targetText), OldContent);
+    EXPECT_EQ(files.readWholeFile(target), OldContent);
 }
 
 class HeldForWriting : public SettingsFiles, public ::testing::WithParamInterface<DWORD> {};
@@ -172,13 +177,14 @@ TEST_P(HeldForWriting, ReadFailsWithTheSystemsReason)
     UniqueHandle writer(CreateFileW(target.c_str(), GENERIC_WRITE, GetParam(), nullptr,
                                     OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(writer);
-    EXPECT_TRUE(files.fileExists(targetText));
+    EXPECT_TRUE(files.fileExists(target));
     try {
-        files.readWholeFile(targetText);
+        files.readWholeFile(target);
         FAIL() << "read succeeded";
     } catch (const platform::FileError& error) {
-        EXPECT_EQ(error.what(), "Cannot open file \"" + targetText + "\". " +
-                                    systemErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_TRUE(error.text() == L"Cannot open file \"" + target + L"\". " +
+                                        systemErrorMessage(ERROR_SHARING_VIOLATION))
+            << error.what();
     }
 }
 
@@ -192,27 +198,28 @@ INSTANTIATE_TEST_SUITE_P(Sharing, HeldForWriting,
 TEST_F(SettingsFiles, SaveReplacesALongerFileAndLeavesNothingElse)
 {
     writeBytes(target, OldContent + OldContent);
-    files.replaceWholeFile(targetText, NewContent);
+    files.replaceWholeFile(target, NewContent);
     EXPECT_EQ(readBytes(target), NewContent);
     EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 TEST_F(SettingsFiles, SaveCreatesAMissingFile)
 {
-    files.replaceWholeFile(targetText, NewContent);
+    files.replaceWholeFile(target, NewContent);
     EXPECT_EQ(readBytes(target), NewContent);
     EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 TEST_F(SettingsFiles, SaveIntoAMissingDirectoryNamesTheSettingsFile)
 {
-    const std::string path = fromWide(dir) + "missing\\Tavrino.prm";
+    const std::wstring path = dir + L"missing\\Tavrino.prm";
     try {
         files.replaceWholeFile(path, NewContent);
         FAIL() << "save succeeded";
     } catch (const platform::FileError& error) {
-        EXPECT_EQ(error.what(),
-                  "Cannot create file \"" + path + "\". " + systemErrorText(ERROR_PATH_NOT_FOUND));
+        EXPECT_TRUE(error.text() ==
+                    L"Cannot create file \"" + path + L"\". " + systemErrorMessage(ERROR_PATH_NOT_FOUND))
+            << error.what();
     }
     EXPECT_TRUE(namesIn(dir).empty());
 }
@@ -222,11 +229,12 @@ TEST_F(SettingsFiles, SaveOverAReadOnlyFileFailsAndKeepsIt)
     writeBytes(target, OldContent);
     ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
     try {
-        files.replaceWholeFile(targetText, NewContent);
+        files.replaceWholeFile(target, NewContent);
         FAIL() << "save succeeded";
     } catch (const platform::FileError& error) {
-        EXPECT_EQ(error.what(),
-                  "Cannot create file \"" + targetText + "\". " + systemErrorText(ERROR_ACCESS_DENIED));
+        EXPECT_TRUE(error.text() ==
+                    L"Cannot create file \"" + target + L"\". " + systemErrorMessage(ERROR_ACCESS_DENIED))
+            << error.what();
     }
     EXPECT_EQ(readBytes(target), OldContent);
     EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
@@ -240,19 +248,19 @@ class HeldWhileSaving : public SettingsFiles, public ::testing::WithParamInterfa
 TEST_P(HeldWhileSaving, LeavesOldOrNewContentNeverAMix)
 {
     writeBytes(target, OldContent);
-    std::optional<std::string> failure;
+    std::optional<std::wstring> failure;
     {
         UniqueHandle holder(CreateFileW(target.c_str(), GENERIC_READ, GetParam(), nullptr,
                                         OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(holder);
         try {
-            files.replaceWholeFile(targetText, NewContent);
+            files.replaceWholeFile(target, NewContent);
         } catch (const platform::FileError& error) {
-            failure = error.what();
+            failure = error.text();
         }
     }
     if (failure) {
-        EXPECT_EQ(failure->rfind("Cannot create file \"" + targetText + "\". ", 0), 0u) << *failure;
+        EXPECT_EQ(failure->rfind(L"Cannot create file \"" + target + L"\". ", 0), 0u) << fromWide(*failure);
         EXPECT_EQ(readBytes(target), OldContent);
     } else {
         EXPECT_EQ(readBytes(target), NewContent);
@@ -270,10 +278,19 @@ INSTANTIATE_TEST_SUITE_P(Sharing, HeldWhileSaving,
 int main(int argc, char** argv)
 {
     // The child of the placement test: load the settings as the program
-    // would and report the delay as the exit code.
+    // would, save them back, and report the delay as the exit code.
     if (argc == 2 && std::strcmp(argv[1], ChildFlag) == 0) {
         try {
-            return settings::loadSettings(Win32FileAccess{}).delay;
+            Win32FileAccess files;
+            const settings::LoadedSettings loaded = settings::loadSettings(files);
+            try {
+                settings::SettingsValues values;
+                values.delay = loaded.delay;
+                settings::saveSettings(files, values);
+            } catch (const platform::FileError&) {
+                // A directory of that name cannot be replaced: the load is what counts.
+            }
+            return loaded.delay;
         } catch (...) {
             return 1;
         }

@@ -23,12 +23,13 @@ std::wstring uniqueTempPath(const std::wstring& stem)
            std::to_wstring(++counter);
 }
 
-TargetWindow::TargetWindow(const std::wstring& title, bool hangOnMaximize)
+TargetWindow::TargetWindow(const std::wstring& title, Behaviour behaviour)
     : logPath_(uniqueTempPath(L"target") + L".log")
 {
     std::wstring commandLine = L"\"" + programDirectory() + L"target_window.exe\" \"" + title +
                                L"\" \"" + logPath_ + L"\"";
-    if (hangOnMaximize) commandLine += L" --hang-on-maximize";
+    if (behaviour == Behaviour::HangsOnMaximize) commandLine += L" --hang-on-maximize";
+    if (behaviour == Behaviour::Hangs) commandLine += L" --hang";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
@@ -37,7 +38,7 @@ TargetWindow::TargetWindow(const std::wstring& title, bool hangOnMaximize)
         throw std::runtime_error("cannot start target_window.exe");
     CloseHandle(info.hThread);
     process_.reset(info.hProcess);
-    WaitForInputIdle(info.hProcess, 10000);
+    if (behaviour != Behaviour::Hangs) WaitForInputIdle(info.hProcess, 10000);
     if (!waitForCount("ready", 1)) throw std::runtime_error("target window did not start");
     for (int i = 0; i < 100 && window_ == nullptr; ++i) {
         window_ = FindWindowW(L"TavrinoTestTarget", title.c_str());

@@ -19,7 +19,8 @@ std::wstring uniqueTempPath(const std::wstring& stem);
 
 class TargetWindow {
 public:
-    explicit TargetWindow(const std::wstring& title, bool hangOnMaximize = false);
+    enum class Behaviour { Answers, HangsOnMaximize, Hangs };
+    explicit TargetWindow(const std::wstring& title, Behaviour behaviour = Behaviour::Answers);
     ~TargetWindow();
     TargetWindow(const TargetWindow&) = delete;
     TargetWindow& operator=(const TargetWindow&) = delete;

@@ -75,6 +75,14 @@ std::wstring makeTempDirectory()
     return directory;
 }
 
+std::wstring makeSubdirectory(const std::wstring& parent, const std::wstring& name)
+{
+    if (name.empty()) return parent;
+    const std::wstring directory = parent + name + L"\\";
+    CreateDirectoryW(directory.c_str(), nullptr);
+    return directory;
+}
+
 void removeDirectory(const std::wstring& directory)
 {
     WIN32_FIND_DATAW found;
@@ -114,8 +122,39 @@ HWND focusOf(HWND window)
     return info.hwndFocus;
 }
 
-TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile)
-    : directory_(makeTempDirectory()), settingsFile_(std::move(settingsFile))
+bool waitForText(HWND window, const std::string& text, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (windowText(window) != text) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+std::optional<DWORD> runToExit(const std::wstring& program, unsigned timeoutMs)
+{
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        throw std::runtime_error("cannot start the program");
+    CloseHandle(info.hThread);
+    platform::win32::UniqueHandle process(info.hProcess);
+    if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 99);
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    return code;
+}
+
+TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile, const std::wstring& folderName)
+    : root_(makeTempDirectory()), directory_(makeSubdirectory(root_, folderName)),
+      settingsFile_(std::move(settingsFile))
 {
     if (!CopyFileW((programDirectory() + L"Tavrino.exe").c_str(), (directory_ + L"Tavrino.exe").c_str(), FALSE))
         throw std::runtime_error("cannot copy Tavrino.exe");
@@ -129,7 +168,7 @@ TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile)
 
 void TavrinoApp::start()
 {
-    std::wstring commandLine = L"\"" + directory_ + L"Tavrino.exe\"";
+    std::wstring commandLine = L"\"" + executablePath() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
@@ -148,7 +187,7 @@ TavrinoApp::~TavrinoApp()
         TerminateProcess(process_.get(), 99);
         WaitForSingleObject(process_.get(), 5000);
     }
-    removeDirectory(directory_);
+    removeDirectory(root_);
 }
 
 HWND TavrinoApp::mainWindow(unsigned timeoutMs) const
@@ -164,7 +203,11 @@ std::optional<MessageBoxInfo> TavrinoApp::waitForBox(unsigned timeoutMs) const
     info.handle = box;
     info.caption = windowText(box);
     // The message text is the static control with id 0xFFFF.
-    info.text = windowText(GetDlgItem(box, 0xFFFF));
+    HWND message = GetDlgItem(box, 0xFFFF);
+    info.text = windowText(message);
+    wchar_t wide[1024] = {};
+    const LRESULT length = SendMessageW(message, WM_GETTEXT, std::size(wide), reinterpret_cast<LPARAM>(wide));
+    info.wideText.assign(wide, static_cast<std::size_t>(length));
     for (const auto& child : children(box))
         if (child.className == L"Static" && (child.style & SS_TYPEMASK) == SS_ICON) info.hasIcon = true;
     return info;
