@@ -6,6 +6,7 @@
 #include "tests/win/fake_tray.h"
 #include "tests/win/target_process.h"
 #include "tests/win/tavrino_app.h"
+#include "tests/win/till_settings.h"
 #include <commctrl.h>
 #include <dbt.h>
 #include <gtest/gtest.h>
@@ -22,39 +23,8 @@ using wintest::TargetWindow;
 
 constexpr char TargetTitle[] = "Scan Receiver";
 
-// Settings file of a program that connects to a port (COM7 unless told) and
-// types into the target.
-std::string settingsFile(bool maximize, int delay = 10, const std::string& port = "COM7",
-                         const std::string& title = "scan receiver")
-{
-    std::string file = "\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA \xE0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xF3\xE5"
-                       "\xEC\xEE\xE3\xEE \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xFF=" + title + "\r\n"
-                       "\xC0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE"
-                       "\xE6\xE5\xED\xE8\xE5=\xE4\xE0\r\n";
-    if (maximize)
-        file += "\xCC\xE0\xEA\xF1\xE8\xEC\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6"
-                "\xE5\xED\xE8\xE5=\xC4\xC0\r\n";
-    file += "ComPort=" + port + "\r\nBaudRate=9600\r\n\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=" + std::to_string(delay) + "\r\n";
-    return file;
-}
-
-// The scanner's end of the cable.
-class Scanner {
-public:
-    explicit Scanner(const wchar_t* device = L"\\\\.\\COM8")
-        : port_(CreateFileW(device, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    bool opened() const { return port_.valid(); }
-    void send(const std::string& bytes) const
-    {
-        DWORD written = 0;
-        WriteFile(port_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    }
-
-private:
-    platform::win32::UniqueHandle port_;
-};
+using wintest::Scanner;
+using wintest::tillSettings;
 
 bool portOpens(const wchar_t* device)
 {
@@ -113,7 +83,7 @@ TEST_P(Scans, AreTypedIntoTheTargetWithNoWindowAndNoBox)
     TargetWindow target(L"Scan Receiver");
     TargetWindow other(L"Somewhere Else");
     SetForegroundWindow(other.window());
-    TavrinoApp app(settingsFile(GetParam().maximize));
+    TavrinoApp app(tillSettings(GetParam().maximize));
     app.start();
     ASSERT_NE(app.mainWindow(), nullptr);
     EXPECT_TRUE(app.noBoxFor(1500));
@@ -140,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Options, Scans,
 TEST_F(App, ADelayChangedInTheWindowAppliesFromTheNextChunk)
 {
     TargetWindow target(L"Scan Receiver");
-    TavrinoApp app(settingsFile(false, 10));
+    TavrinoApp app(tillSettings(false, 10));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     Scanner scanner;
@@ -159,7 +129,7 @@ TEST_F(App, ADelayChangedInTheWindowAppliesFromTheNextChunk)
 
 TEST_F(App, TrayIconAnimatesWhileConnectedAndShowsFrameZeroAfterDisconnect)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 3, 8000)) << "a step every 1.5 s";
@@ -264,7 +234,7 @@ private:
 TEST_F(App, AnUnpluggedScannerShowsTheClosedStateAndComesBackByItself)
 {
     TargetWindow target(L"Scan Receiver");
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     HWND button = tavrinoControl(app, "btnConnect");
@@ -305,7 +275,7 @@ void announcePortArrival(const std::wstring& name)
 
 TEST_F(App, AnArrivingPortIsReopenedAtOnce)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     HWND button = tavrinoControl(app, "btnConnect");
@@ -323,7 +293,7 @@ TEST_F(App, AnArrivingPortIsReopenedAtOnce)
 
 TEST_F(App, AfterTheUsersDisconnectAReturningPortStaysClosed)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     HWND button = tavrinoControl(app, "btnConnect");
@@ -345,7 +315,7 @@ TEST_F(App, AfterTheUsersDisconnectAReturningPortStaysClosed)
 TEST_F(App, HeldAndSystemKeysOfAScanAreNotPressed)
 {
     TargetWindow target(L"Scan Receiver");
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
 
@@ -363,7 +333,7 @@ TEST_F(App, HeldAndSystemKeysOfAScanAreNotPressed)
 TEST_F(App, TheCloseBoxHidesTheWindowAndRelayingGoesOn)
 {
     TargetWindow target(L"Scan Receiver");
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     ShowWindow(app.mainWindow(), SW_SHOW);
@@ -377,7 +347,7 @@ TEST_F(App, TheCloseBoxHidesTheWindowAndRelayingGoesOn)
 
 TEST_F(App, ACloseRequestWhileHiddenEndsTheProgramAndFreesThePort)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
 
@@ -422,7 +392,7 @@ TEST_F(App, LogOffIsRefusedWhileShownAndEndsTheProgramWhileHidden)
 
 TEST_F(App, AnUnsavedChangeIsGoneAfterARestart)
 {
-    const std::string file = settingsFile(false);
+    const std::string file = tillSettings(false);
     TavrinoApp first(file);
     first.start();
     ASSERT_TRUE(first.noBoxFor(1500));
@@ -439,7 +409,7 @@ TEST_F(App, AnUnsavedChangeIsGoneAfterARestart)
 TEST_F(App, ALateTaskbarIsWaitedFor)
 {
     tray.refuseAdds(true);
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     Sleep(2500);
     EXPECT_FALSE(app.waitForExit(0).has_value());
@@ -455,7 +425,7 @@ TEST_F(App, ALateTaskbarIsWaitedFor)
 TEST_F(App, ATrayIconThatCannotBeAddedEndsTheProgramBeforeSettingsOrPort)
 {
     tray.refuseAdds(true);
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     // Held open for writing: a load would fail with a box of its own.
     platform::win32::UniqueHandle lock(CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr,
                                                    OPEN_EXISTING, 0, nullptr));
@@ -474,7 +444,7 @@ TEST_F(App, ATrayIconThatCannotBeAddedEndsTheProgramBeforeSettingsOrPort)
 
 TEST_F(App, ASpuriousTaskbarCreatedKeepsTheIconAnimatingAndRemovedAtExit)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "animating";
@@ -503,7 +473,7 @@ HWND instanceWindow(const TavrinoApp& app)
 
 TEST_F(App, StartedAgainFromItsFolderTheRunningCopyShowsItsWindow)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     ASSERT_FALSE(IsWindowVisible(app.mainWindow()));
@@ -529,8 +499,8 @@ TEST_F(App, CopiesInTwoFoldersRunSideBySideEachWithItsPort)
 {
     TargetWindow first(L"Scan Receiver");
     TargetWindow second(L"Second Receiver");
-    TavrinoApp one(settingsFile(false));
-    TavrinoApp two(settingsFile(false, 10, "COM5", "second receiver"));
+    TavrinoApp one(tillSettings(false));
+    TavrinoApp two(tillSettings(false, 10, "COM5", "second receiver"));
     one.start();
     two.start();
     ASSERT_TRUE(one.noBoxFor(1500));
@@ -549,7 +519,7 @@ TEST_F(App, CopiesInTwoFoldersRunSideBySideEachWithItsPort)
 
 TEST_F(App, WmCloseToItsInstanceWindowEndsItAsTheMenusExitDoes)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     ShowWindow(app.mainWindow(), SW_SHOW); // a close of the shown window would only hide it

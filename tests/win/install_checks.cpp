@@ -2,7 +2,6 @@
 #include "tests/win/target_process.h"
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <algorithm>
 #include <cstdlib>
 
 namespace wintest {
@@ -27,57 +26,6 @@ std::wstring knownFolder(REFKNOWNFOLDERID folder)
     if (SUCCEEDED(SHGetKnownFolderPath(folder, 0, nullptr, &path))) result = path;
     CoTaskMemFree(path);
     return result;
-}
-
-bool exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::vector<std::wstring> folderContents(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::optional<std::string> fileBytes(const std::wstring& path)
-{
-    platform::win32::UniqueHandle file(
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
-    return bytes;
-}
-
-bool writeFileBytes(const std::wstring& path, const std::string& bytes)
-{
-    platform::win32::UniqueHandle file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
-
-void removeTree(const std::wstring& path)
-{
-    for (const auto& name : folderContents(path)) {
-        const std::wstring child = path + L"\\" + name;
-        if (GetFileAttributesW(child.c_str()) & FILE_ATTRIBUTE_DIRECTORY) removeTree(child);
-        else DeleteFileW(child.c_str());
-    }
-    RemoveDirectoryW(path.c_str());
 }
 
 std::wstring shortcutTarget(const std::wstring& link)

@@ -2,6 +2,7 @@
 // Looking at what an installer left on a user's machine, and at the Tavrino
 // it started: folders, files, shortcuts, the uninstall entry, processes.
 #include "platform/win32/handles.h"
+#include "tests/win/test_files.h"
 #include <shlobj.h>
 #include <optional>
 #include <string>
@@ -15,12 +16,6 @@ std::wstring fromLinuxPath(const std::string& path);
 std::wstring pathFromEnvironment(const char* name);
 
 std::wstring knownFolder(REFKNOWNFOLDERID folder);
-bool exists(const std::wstring& path);
-// The names in a folder, "." and ".." left out, sorted.
-std::vector<std::wstring> folderContents(const std::wstring& folder);
-std::optional<std::string> fileBytes(const std::wstring& path);
-bool writeFileBytes(const std::wstring& path, const std::string& bytes);
-void removeTree(const std::wstring& path);
 
 // The file a .lnk points at; empty if it cannot be read.
 std::wstring shortcutTarget(const std::wstring& link);

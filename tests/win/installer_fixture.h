@@ -1,6 +1,7 @@
 #pragma once
 // What the installer tests share: the installed copy at work, where a
 // per-user install goes, and running the installer (TAVRINO_SETUP, a Linux path).
+#include "tests/win/expected_texts.h"
 #include "tests/win/install_checks.h"
 #include "tests/win/target_process.h"
 #include "tests/win/tavrino_app.h"
@@ -10,7 +11,6 @@
 namespace wintest {
 
 inline const std::wstring UninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tavrino";
-inline constexpr char DisconnectCaption[] = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC"; // "Отключить"
 
 // The settings window of the copy running from that folder, once its
 // port is open.
@@ -19,11 +19,8 @@ inline HWND connectedForm(const std::wstring& folder)
     HWND instance = instanceWindow(folder + L"\\Tavrino.exe", 30000);
     if (instance == nullptr) return nullptr;
     HWND form = findProcessWindow(processOf(instance), L"TfrmTavrino", 10000);
-    for (int i = 0; form != nullptr && i < 300; ++i) {
-        if (windowText(controlOf(form, "btnConnect")) == DisconnectCaption) return form;
-        Sleep(100);
-    }
-    return nullptr;
+    if (form == nullptr || !waitForText(controlOf(form, "btnConnect"), texts::Disconnect, 30000)) return nullptr;
+    return form;
 }
 
 inline void expectRelaysAScan()

@@ -158,7 +158,7 @@ TEST_F(Upgrade, OverARunningCopyKeepsItsChangedSettingsAndStartsTheNewOne)
     const auto oldProcess = openProcess(oldId);
     ASSERT_TRUE(oldProcess.valid());
     // As if the cashier had changed the delay and pressed "Сохранить".
-    const std::string changed = tillSettings(true, 70, "Kassa 2");
+    const std::string changed = tillSettings(true, 70, "COM7", "Kassa 2");
     ASSERT_TRUE(writeFileBytes(defaultFolder + L"\\Tavrino.prm", changed));
 
     ASSERT_EQ(install(L"/S"), std::optional<DWORD>(0));
@@ -173,7 +173,7 @@ TEST_F(Upgrade, OverARunningCopyKeepsItsChangedSettingsAndStartsTheNewOne)
 TEST_F(Upgrade, WithPrmReplacesTheSettings)
 {
     ASSERT_EQ(install(L"/S " + tillPrm()), std::optional<DWORD>(0));
-    const std::string replacement = tillSettings(false, 150, "Kassa 3");
+    const std::string replacement = tillSettings(false, 150, "COM7", "Kassa 3");
     ASSERT_EQ(install(L"/S " + tillPrm(replacement)), std::optional<DWORD>(0));
     EXPECT_EQ(fileBytes(defaultFolder + L"\\Tavrino.prm"), replacement);
 }

@@ -5,6 +5,7 @@
 #include "platform/win32/text.h"
 #include "settings/settings_file.h"
 #include "tests/win/target_process.h"
+#include "tests/win/test_files.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <optional>
@@ -20,49 +21,7 @@ constexpr char ChildFlag[] = "--load-settings-child";
 
 void writeBytes(const std::wstring& path, const std::string& bytes)
 {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file) << "cannot write " << fromWide(path);
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-}
-
-std::optional<std::string> readBytes(const std::wstring& path)
-{
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read != 0)
-        bytes.append(buffer, read);
-    return bytes;
-}
-
-std::vector<std::wstring> namesIn(const std::wstring& directory)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((directory + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
-void removeTree(const std::wstring& directory)
-{
-    for (const std::wstring& name : namesIn(directory)) {
-        const std::wstring path = directory + name;
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!DeleteFileW(path.c_str())) removeTree(path + L"\\");
-    }
-    RemoveDirectoryW(directory.c_str());
+    ASSERT_TRUE(wintest::writeFileBytes(path, bytes)) << "cannot write " << fromWide(path);
 }
 
 // A fresh directory named with letters both in Windows-1251 and outside it
@@ -79,7 +38,7 @@ protected:
         ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
         target = dir + L"Tavrino.prm";
     }
-    void TearDown() override { removeTree(root_); }
+    void TearDown() override { wintest::removeTree(root_); }
 
     std::wstring dir;
     std::wstring target;
@@ -138,10 +97,10 @@ TEST_P(Placement, OnlyTheFileBesideTheExecutableCounts)
     GetExitCodeProcess(process.get(), &exitCode);
     EXPECT_EQ(exitCode, static_cast<DWORD>(GetParam().expectedDelay));
     if (GetParam().beside != Beside::Directory) {
-        EXPECT_EQ(readBytes(app + L"Tavrino.prm"),
+        EXPECT_EQ(wintest::fileBytes(app + L"Tavrino.prm"),
                   "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=" + std::to_string(GetParam().expectedDelay) + "\r\n");
     }
-    EXPECT_EQ(readBytes(elsewhere + L"Tavrino.prm"), "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=150\r\n");
+    EXPECT_EQ(wintest::fileBytes(elsewhere + L"Tavrino.prm"), "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=150\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Placement,
@@ -199,15 +158,15 @@ TEST_F(SettingsFiles, SaveReplacesALongerFileAndLeavesNothingElse)
 {
     writeBytes(target, OldContent + OldContent);
     files.replaceWholeFile(target, NewContent);
-    EXPECT_EQ(readBytes(target), NewContent);
-    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+    EXPECT_EQ(wintest::fileBytes(target), NewContent);
+    EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 TEST_F(SettingsFiles, SaveCreatesAMissingFile)
 {
     files.replaceWholeFile(target, NewContent);
-    EXPECT_EQ(readBytes(target), NewContent);
-    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+    EXPECT_EQ(wintest::fileBytes(target), NewContent);
+    EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 TEST_F(SettingsFiles, SaveIntoAMissingDirectoryNamesTheSettingsFile)
@@ -221,7 +180,7 @@ TEST_F(SettingsFiles, SaveIntoAMissingDirectoryNamesTheSettingsFile)
                     L"Cannot create file \"" + path + L"\". " + systemErrorMessage(ERROR_PATH_NOT_FOUND))
             << error.what();
     }
-    EXPECT_TRUE(namesIn(dir).empty());
+    EXPECT_TRUE(wintest::folderContents(dir).empty());
 }
 
 TEST_F(SettingsFiles, SaveOverAReadOnlyFileFailsAndKeepsIt)
@@ -236,8 +195,8 @@ TEST_F(SettingsFiles, SaveOverAReadOnlyFileFailsAndKeepsIt)
                     L"Cannot create file \"" + target + L"\". " + systemErrorMessage(ERROR_ACCESS_DENIED))
             << error.what();
     }
-    EXPECT_EQ(readBytes(target), OldContent);
-    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+    EXPECT_EQ(wintest::fileBytes(target), OldContent);
+    EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 // Another program has the file open while we save: the temporary file is
@@ -261,11 +220,11 @@ TEST_P(HeldWhileSaving, LeavesOldOrNewContentNeverAMix)
     }
     if (failure) {
         EXPECT_EQ(failure->rfind(L"Cannot create file \"" + target + L"\". ", 0), 0u) << fromWide(*failure);
-        EXPECT_EQ(readBytes(target), OldContent);
+        EXPECT_EQ(wintest::fileBytes(target), OldContent);
     } else {
-        EXPECT_EQ(readBytes(target), NewContent);
+        EXPECT_EQ(wintest::fileBytes(target), NewContent);
     }
-    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+    EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sharing, HeldWhileSaving,

@@ -1,14 +1,15 @@
 #pragma once
 // The pieces of a till that the whole-program tests share: a Tavrino.prm that
-// connects to COM7 and types into the "Scan Receiver" window, and the
-// scanner's end of the virtual cable (COM8, with_serial_pair.sh).
+// connects to a port and types into the "Scan Receiver" window, and the
+// scanner's end of the virtual cable (COM8 unless told, with_serial_pair.sh).
 #include "platform/win32/handles.h"
 #include <string>
 
 namespace wintest {
 
-// Windows-1251 bytes of a settings file: activation on, COM7 at 9600.
-inline std::string tillSettings(bool maximize = false, int delay = 10,
+// Windows-1251 bytes of a settings file: activation of the window of that
+// title on, the port (COM7 unless told) at 9600.
+inline std::string tillSettings(bool maximize = false, int delay = 10, const std::string& port = "COM7",
                                 const std::string& title = "scan receiver")
 {
     // "Заголовок активизируемого приложения", "Активизировать приложение"=да
@@ -22,7 +23,7 @@ inline std::string tillSettings(bool maximize = false, int delay = 10,
         file += "\xCC\xE0\xEA\xF1\xE8\xEC\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6"
                 "\xE5\xED\xE8\xE5=\xC4\xC0\r\n";
     // "Задержка"
-    file += "ComPort=COM7\r\nBaudRate=9600\r\n\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=" + std::to_string(delay) + "\r\n";
+    file += "ComPort=" + port + "\r\nBaudRate=9600\r\n\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=" + std::to_string(delay) + "\r\n";
     return file;
 }
 
