@@ -231,26 +231,37 @@ private:
     std::string directory_;
 };
 
-TEST_F(App, AnUnpluggedScannerShowsTheClosedStateAndComesBackByItself)
+// A copy connected to COM7 whose scanner has just been unplugged.
+class Unplugged : public App {
+protected:
+    TavrinoApp app{tillSettings(false)};
+    Cable cable;
+    HWND button = nullptr;
+
+    void SetUp() override
+    {
+        app.start();
+        ASSERT_TRUE(app.noBoxFor(1500));
+        button = tavrinoControl(app, "btnConnect");
+        ASSERT_EQ(wintest::windowText(button), texts::Disconnect);
+        ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "animating";
+        cable.unplug();
+        ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 5000)) << "the closed state";
+    }
+    void TearDown() override { cable.plugIn(); } // the next test needs its cable
+};
+
+TEST_F(Unplugged, ShowsTheClosedStateAndComesBackByItself)
 {
     TargetWindow target(L"Scan Receiver");
-    TavrinoApp app(tillSettings(false));
-    app.start();
-    ASSERT_TRUE(app.noBoxFor(1500));
-    HWND button = tavrinoControl(app, "btnConnect");
-    ASSERT_EQ(wintest::windowText(button), texts::Disconnect);
-    ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "animating";
-    Cable cable;
-
-    cable.unplug();
-    ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 5000)) << "the closed state";
     EXPECT_TRUE(app.noBoxFor(500)) << "no box for a lost port";
     const std::size_t calls = tray.callsOf(app.processId()).size();
     wintest::pumpMessages(3200);
     EXPECT_EQ(tray.callsOf(app.processId()).size(), calls) << "the animation has stopped, and failed retries show nothing";
 
     cable.plugIn();
-    EXPECT_TRUE(wintest::waitForText(button, texts::Disconnect, 3000)) << "reopened within 3 s";
+    EXPECT_TRUE(wintest::waitForText(button, texts::Disconnect, 3000))
+        << "reopened within 3 s";
     EXPECT_TRUE(app.noBoxFor(300));
     Scanner().send("R1\r");
     ASSERT_TRUE(target.waitForCount("keydown", 3));
@@ -273,17 +284,9 @@ void announcePortArrival(const std::wstring& name)
                         reinterpret_cast<LPARAM>(arrival.data()), SMTO_ABORTIFHUNG, 5000, &result);
 }
 
-TEST_F(App, AnArrivingPortIsReopenedAtOnce)
+TEST_F(Unplugged, AnArrivingPortIsReopenedAtOnce)
 {
-    TavrinoApp app(tillSettings(false));
-    app.start();
-    ASSERT_TRUE(app.noBoxFor(1500));
-    HWND button = tavrinoControl(app, "btnConnect");
-    Cable cable;
-    cable.unplug();
-    ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 5000));
     cable.plugIn();
-
     // Sent, not posted: the reopen has happened when the broadcast returns,
     // sooner than the next two-second retry.
     ASSERT_EQ(wintest::windowText(button), texts::Connect);
@@ -291,15 +294,8 @@ TEST_F(App, AnArrivingPortIsReopenedAtOnce)
     EXPECT_EQ(wintest::windowText(button), texts::Disconnect);
 }
 
-TEST_F(App, AfterTheUsersDisconnectAReturningPortStaysClosed)
+TEST_F(Unplugged, AfterTheUsersOwnClickAReturningPortStaysClosed)
 {
-    TavrinoApp app(tillSettings(false));
-    app.start();
-    ASSERT_TRUE(app.noBoxFor(1500));
-    HWND button = tavrinoControl(app, "btnConnect");
-    Cable cable;
-    cable.unplug();
-    ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 5000));
     PostMessageW(button, BM_CLICK, 0, 0); // the user tries, and is told the port is gone
     const auto box = app.waitForBox();
     ASSERT_TRUE(box.has_value());
@@ -309,6 +305,20 @@ TEST_F(App, AfterTheUsersDisconnectAReturningPortStaysClosed)
     cable.plugIn();
     announcePortArrival(L"COM7");
     wintest::pumpMessages(4500); // two retry periods
+    EXPECT_EQ(wintest::windowText(button), texts::Connect);
+}
+
+TEST_F(App, AfterTheUsersDisconnectAnArrivingPortIsNotOpened)
+{
+    TavrinoApp app(tillSettings(false));
+    app.start();
+    ASSERT_TRUE(app.noBoxFor(1500));
+    HWND button = tavrinoControl(app, "btnConnect");
+    PostMessageW(button, BM_CLICK, 0, 0);
+    ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 2000));
+
+    announcePortArrival(L"COM7");
+    wintest::pumpMessages(2500); // past a retry period
     EXPECT_EQ(wintest::windowText(button), texts::Connect);
 }
 

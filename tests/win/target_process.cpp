@@ -1,4 +1,5 @@
 #include "tests/win/target_process.h"
+#include "platform/win32/text.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,18 @@ std::wstring programDirectory()
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring directory(path, length);
     return directory.substr(0, directory.find_last_of(L'\\') + 1);
+}
+
+StartedProcess startProcess(std::wstring commandLine, const wchar_t* workingDirectory)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDirectory,
+                        &startup, &info))
+        throw std::runtime_error("cannot start " + platform::win32::fromWide(commandLine));
+    CloseHandle(info.hThread);
+    return {platform::win32::UniqueHandle(info.hProcess), info.dwProcessId};
 }
 
 std::wstring uniqueTempPath(const std::wstring& stem)
@@ -30,15 +43,8 @@ TargetWindow::TargetWindow(const std::wstring& title, Behaviour behaviour)
                                L"\" \"" + logPath_ + L"\"";
     if (behaviour == Behaviour::HangsOnMaximize) commandLine += L" --hang-on-maximize";
     if (behaviour == Behaviour::Hangs) commandLine += L" --hang";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
-        throw std::runtime_error("cannot start target_window.exe");
-    CloseHandle(info.hThread);
-    process_.reset(info.hProcess);
-    if (behaviour != Behaviour::Hangs) WaitForInputIdle(info.hProcess, 10000);
+    process_ = startProcess(std::move(commandLine)).handle;
+    if (behaviour != Behaviour::Hangs) WaitForInputIdle(process_.get(), 10000);
     if (!waitForCount("ready", 1)) throw std::runtime_error("target window did not start");
     for (int i = 0; i < 100 && window_ == nullptr; ++i) {
         window_ = FindWindowW(L"TavrinoTestTarget", title.c_str());

@@ -15,6 +15,13 @@ struct TargetEvent {
 
 // Directory of the running test program, with a trailing backslash.
 std::wstring programDirectory();
+
+struct StartedProcess {
+    platform::win32::UniqueHandle handle;
+    DWORD id = 0;
+};
+// Throws when the program cannot be started.
+StartedProcess startProcess(std::wstring commandLine, const wchar_t* workingDirectory = nullptr);
 std::wstring uniqueTempPath(const std::wstring& stem);
 
 class TargetWindow {

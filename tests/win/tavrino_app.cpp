@@ -134,15 +134,7 @@ bool waitForText(HWND window, const std::string& text, unsigned timeoutMs)
 
 std::optional<DWORD> runToExit(const std::wstring& program, unsigned timeoutMs)
 {
-    std::wstring commandLine = L"\"" + program + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
-        throw std::runtime_error("cannot start the program");
-    CloseHandle(info.hThread);
-    platform::win32::UniqueHandle process(info.hProcess);
+    const platform::win32::UniqueHandle process = startProcess(L"\"" + program + L"\"").handle;
     if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
         TerminateProcess(process.get(), 99);
         return std::nullopt;
@@ -168,17 +160,10 @@ TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile, const std::wstri
 
 void TavrinoApp::start()
 {
-    std::wstring commandLine = L"\"" + executablePath() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
     // Started from elsewhere: the settings file must still be found beside the program.
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        programDirectory().c_str(), &startup, &info))
-        throw std::runtime_error("cannot start Tavrino.exe");
-    CloseHandle(info.hThread);
-    process_.reset(info.hProcess);
-    processId_ = info.dwProcessId;
+    StartedProcess started = startProcess(L"\"" + executablePath() + L"\"", programDirectory().c_str());
+    process_ = std::move(started.handle);
+    processId_ = started.id;
 }
 
 TavrinoApp::~TavrinoApp()
