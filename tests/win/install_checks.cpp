@@ -87,24 +87,9 @@ bool registryKeyExists(const std::wstring& key)
     return true;
 }
 
-platform::win32::UniqueHandle start(std::wstring commandLine, DWORD* processId)
-{
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
-        return {};
-    CloseHandle(info.hThread);
-    if (processId != nullptr) *processId = info.dwProcessId;
-    return platform::win32::UniqueHandle(info.hProcess);
-}
-
 std::optional<DWORD> runAndWait(std::wstring commandLine, unsigned timeoutMs)
 {
-    const auto process = start(std::move(commandLine));
-    if (!process) return std::nullopt;
-    return exitCodeAfter(process.get(), timeoutMs);
+    return exitCodeAfter(startProcess(std::move(commandLine)).handle.get(), timeoutMs);
 }
 
 HWND instanceWindow(const std::wstring& exePath, unsigned timeoutMs)

@@ -27,7 +27,6 @@ bool registryKeyExists(const std::wstring& key);
 
 // Starts a command line and waits for its exit code; none on time-out.
 std::optional<DWORD> runAndWait(std::wstring commandLine, unsigned timeoutMs = 60000);
-platform::win32::UniqueHandle start(std::wstring commandLine, DWORD* processId = nullptr);
 
 // The running Tavrino of that exe: its instance window (class
 // "TavrinoInstance", titled with the exe's path), waiting up to timeoutMs.

@@ -31,8 +31,9 @@ protected:
     void SetUp() override
     {
         InstallerTest::SetUp();
-        installer = start(L"\"" + setup + L"\" /PRM=\"" + preparedSettings(tillSettings()) + L"\"", &processId);
-        ASSERT_TRUE(installer.valid());
+        auto started = startProcess(L"\"" + setup + L"\" /PRM=\"" + preparedSettings(tillSettings()) + L"\"");
+        installer = std::move(started.handle);
+        processId = started.id;
         main = findProcessWindow(processId, L"#32770", 20000);
         ASSERT_NE(main, nullptr);
     }

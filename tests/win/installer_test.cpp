@@ -130,10 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrmUnreadable, IsNamedInABoxWhenTheInstallerIsNotSilent)
 {
     const std::wstring path = uniqueTempPath(L"missing") + L".prm";
-    DWORD processId = 0;
-    const auto installer = start(L"\"" + setup + L"\" /PRM=\"" + path + L"\"", &processId);
-    ASSERT_TRUE(installer.valid());
-    HWND box = findProcessWindow(processId, L"#32770", 20000);
+    const auto installer = startProcess(L"\"" + setup + L"\" /PRM=\"" + path + L"\"");
+    HWND box = findProcessWindow(installer.id, L"#32770", 20000);
     ASSERT_NE(box, nullptr);
     for (int i = 0; i < 50 && windowText(GetDlgItem(box, 0xFFFF)).empty(); ++i) Sleep(100);
     // "Не удалось прочитать файл настроек:" ... "Tavrino не установлен."
@@ -142,7 +140,7 @@ TEST_F(PrmUnreadable, IsNamedInABoxWhenTheInstallerIsNotSilent)
               "\xED\xE0\xF1\xF2\xF0\xEE\xE5\xEA:\r\n" +
                   platform::win32::fromWide(path) + "\r\n\r\nTavrino \xED\xE5 \xF3\xF1\xF2\xE0\xED\xEE\xE2\xEB\xE5\xED.");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(exitCodeAfter(installer.get(), 20000), std::optional<DWORD>(2));
+    EXPECT_EQ(exitCodeAfter(installer.handle.get(), 20000), std::optional<DWORD>(2));
     expectNothingInstalled();
 }
 

@@ -14,8 +14,7 @@ TEST(Unpacked, RunsWhereItIsAndRelaysAScan)
     ASSERT_TRUE(exists(exe)) << "TAVRINO_UNPACKED names no folder with Tavrino.exe";
     ASSERT_TRUE(writeFileBytes(folder + L"\\Tavrino.prm", tillSettings()));
 
-    const auto process = start(L"\"" + exe + L"\"");
-    ASSERT_TRUE(process.valid());
+    const auto process = startProcess(L"\"" + exe + L"\"");
     ASSERT_NE(connectedForm(folder), nullptr);
     expectRelaysAScan();
     EXPECT_EQ(endTavrino(exe), std::optional<DWORD>(0));
