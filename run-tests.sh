@@ -13,7 +13,7 @@ for script_test in "$TAVRINO_ROOT"/tests/scripts/*_test.sh; do
   bash "$script_test" || status=1
 done
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" || exit 1
+ensure_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" || exit 1
 build_all || exit 1
 
 log "native tests"

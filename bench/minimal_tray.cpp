@@ -7,7 +7,6 @@
 #include "platform/win32/handles.h"
 #include <shellapi.h>
 #include <commctrl.h>
-#include <memory>
 
 namespace {
 
@@ -20,7 +19,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, platform::win32::FunctionDeleter<FreeLibrary>>;
+using platform::win32::UniqueModule;
 
 // Loaded by name, so that without the option the program does not load it.
 UniqueModule initCommonControls()

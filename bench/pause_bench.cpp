@@ -44,8 +44,10 @@ int main()
         settings.title = "Pause Bench Target";
         settings.delayMs = delay;
         wintest::NoStatus status;
+        wintest::NoBalloons balloons;
+        relay::DroppedScanNotice notice(balloons);
         const double start = nowMs();
-        relay::relayReceivedData(chunk.data(), ChunkSize, settings, status, desktop);
+        relay::relayReceivedData(chunk.data(), ChunkSize, settings, status, desktop, notice);
         const double total = nowMs() - start;
         if (!target.waitForCount("keydown", ChunkSize, 30000)) {
             std::printf("delay %d ms: the target did not receive all keys\n", delay);

@@ -38,12 +38,14 @@ void LinkControl::toggle()
     if (button_.caption() == texts::Disconnect)
         closeLink();
     else
-        openLink();
+        openLink(true);
 }
 
 void LinkControl::connectionLost() { closeLink(); }
 
-void LinkControl::openLink()
+bool LinkControl::reopenQuietly() { return openLink(false); }
+
+bool LinkControl::openLink(bool reportFailure)
 {
     const std::string portText = settings_.portText();
     port_.SetBaudRateValue(baudRateFromText(settings_.baudText()));
@@ -51,9 +53,10 @@ void LinkControl::openLink()
     if (port_.Open()) {
         button_.setCaption(texts::Disconnect);
         tray_.setAnimate(true);
-    } else {
-        boxes_.show(cannotConnectMessage(portText), texts::Error, WarningBoxFlags);
+        return true;
     }
+    if (reportFailure) boxes_.show(cannotConnectMessage(portText), texts::Error, WarningBoxFlags);
+    return false;
 }
 
 void LinkControl::closeLink()

@@ -27,9 +27,12 @@ public:
     void toggle();
     // The port's handle failed while open: show the closed state.
     void connectionLost();
+    // Opens as a click on "Подключить" would, but a failure shows nothing.
+    // True when the port is open afterwards.
+    bool reopenQuietly();
 
 private:
-    void openLink();
+    bool openLink(bool reportFailure);
     void closeLink();
 
     platform::SerialPort& port_;

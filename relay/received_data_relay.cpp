@@ -1,4 +1,5 @@
 #include "relay/received_data_relay.h"
+#include "relay/unsafe_keys.h"
 #include "relay/window_activation.h"
 #include <algorithm>
 #include <string>
@@ -6,7 +7,7 @@
 namespace relay {
 
 void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
-                       StatusSink& status, platform::Desktop& desktop)
+                       StatusSink& status, platform::Desktop& desktop, DroppedScanNotice& notice)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
@@ -16,8 +17,17 @@ void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveS
     if (settings.activateWindow())
         activateTargetWindow(settings.targetTitle(), settings.maximizeWindow(), desktop);
 
+    if (const platform::KeyboardTarget target = desktop.keyboardTarget(); target.aboveOurRights) {
+        notice.scanDropped(target, desktop.nowMs());
+        return;
+    }
     for (const char byte : text) {
-        desktop.pressKey(static_cast<std::uint8_t>(byte));
+        const auto key = static_cast<std::uint8_t>(byte);
+        // Windows may drop an event without a word; the rest would be lost too.
+        if (!isNeverPressed(key) && !desktop.pressKey(key)) {
+            notice.scanDropped(desktop.keyboardTarget(), desktop.nowMs());
+            return;
+        }
         desktop.pause(static_cast<unsigned>(settings.delay()));
     }
 }

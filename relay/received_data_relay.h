@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/desktop.h"
+#include "relay/dropped_scan_notice.h"
 #include "relay/live_settings.h"
 #include <cstdint>
 
@@ -8,8 +9,11 @@ namespace relay {
 // Types one received chunk: NUL bytes dropped, the text shown as status, the
 // target window activated when that option is ticked, then one key-down per
 // byte, each followed by a pause of the delay as it stands at that moment.
+// Bytes that would hold a modifier or act on the system are not pressed,
+// but keep their pause. A chunk that the window in front would drop, for it
+// runs with higher rights, is not typed and the notice is told instead.
 // Returns only after the last pause.
 void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
-                       StatusSink& status, platform::Desktop& desktop);
+                       StatusSink& status, platform::Desktop& desktop, DroppedScanNotice& notice);
 
 } // namespace relay

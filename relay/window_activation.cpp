@@ -1,4 +1,5 @@
 #include "relay/window_activation.h"
+#include "relay/foreground_policy.h"
 
 namespace relay {
 
@@ -19,7 +20,8 @@ void activateTargetWindow(const std::string& title, bool maximize, platform::Des
 {
     const platform::WindowHandle window = desktop.findTopLevelWindow(trimTitle(title));
     if (window == 0) return;
-    desktop.bringToFront(window);
+    // Whether or not it came forward, the keys follow: they go to the focus.
+    bringForward(window, desktop);
     if (maximize) desktop.maximize(window);
 }
 

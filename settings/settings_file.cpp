@@ -95,7 +95,7 @@ std::string formatSettings(const SettingsValues& values)
 
 LoadedSettings loadSettings(const platform::FileAccess& files)
 {
-    const std::string path = files.pathBesideExecutable(SettingsFileName);
+    const platform::Path path = files.pathBesideExecutable(SettingsFileName);
     if (!files.fileExists(path)) return parseSettings({});
     return parseSettings(files.readWholeFile(path));
 }

@@ -40,7 +40,7 @@ inline constexpr int DefaultDelay = 30;
 LoadedSettings parseSettings(const std::string& fileContent);
 std::string formatSettings(const SettingsValues& values);
 
-inline constexpr char SettingsFileName[] = "Tavrino.prm";
+inline constexpr wchar_t SettingsFileName[] = L"Tavrino.prm";
 
 // A missing file (or a directory of that name) loads as an empty one; read
 // errors propagate as platform::FileError.

@@ -8,7 +8,9 @@
 #include "shell/controls.h"
 #include "shell/form_layout.h"
 #include "shell/pictures.h"
+#include "shell/single_instance.h"
 #include <commctrl.h>
+#include <dbt.h>
 #include <array>
 
 namespace shell {
@@ -136,6 +138,10 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
     // FormCreate, and the icon shows the program has started.
     createControls();
     layOut(GetDpiForWindow(handle()));
+    if (options.instance != nullptr)
+        instanceWindow_ = options.instance->listen(
+            [this] { application::guarded([this] { N1Click(); }); },
+            [this] { application::guarded([this] { N2Click(); }); });
     FormCreate();
 }
 
@@ -182,9 +188,12 @@ void TfrmTavrino::layOut(UINT dpi)
 {
     const auto scale = [dpi](int value) { return MulDiv(value, static_cast<int>(dpi), layout::DesignDpi); };
 
-    font_.reset(CreateFontW(-scale(layout::FontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+    // The controls keep using the old font and pictures until they have the
+    // new ones; only then are the old released.
+    platform::win32::UniqueFont font(CreateFontW(-scale(layout::FontPixels), 0, 0, 0, FW_NORMAL, FALSE,
+                                                 FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                                 CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                                 DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
 
     struct Placement {
         HWND control;
@@ -200,9 +209,9 @@ void TfrmTavrino::layOut(UINT dpi)
         {btnSaveParams, layout::btnSaveParams}, {btnHide, layout::btnHide},
     }};
     HDC dc = GetDC(handle());
-    HGDIOBJ previousFont = SelectObject(dc, font_.get());
+    HGDIOBJ previousFont = SelectObject(dc, font.get());
     for (const auto& [control, box] : placements) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         int width = scale(box.width);
         int height = scale(box.height);
         if (box.width == 0) { // a label sized to its caption
@@ -219,6 +228,7 @@ void TfrmTavrino::layOut(UINT dpi)
     }
     SelectObject(dc, previousFont);
     ReleaseDC(handle(), dc);
+    font_ = std::move(font);
 
     // The closed list is as high as the edit boxes beside it.
     // Systems differ in how the field height maps to the closed height, so
@@ -236,12 +246,15 @@ void TfrmTavrino::layOut(UINT dpi)
     }
 
     const int glyph = scale(layout::GlyphPixels);
-    connectGlyph_ = buttonGlyph(pictures::Glyph::Connect, glyph);
-    saveGlyph_ = buttonGlyph(pictures::Glyph::Save, glyph);
-    hideGlyph_ = buttonGlyph(pictures::Glyph::Hide, glyph);
-    setButtonGlyph(btnConnect, connectGlyph_, BUTTON_IMAGELIST_ALIGN_TOP);
-    setButtonGlyph(btnSaveParams, saveGlyph_, BUTTON_IMAGELIST_ALIGN_LEFT);
-    setButtonGlyph(btnHide, hideGlyph_, BUTTON_IMAGELIST_ALIGN_LEFT);
+    ImageList connectGlyph = buttonGlyph(pictures::Glyph::Connect, glyph);
+    ImageList saveGlyph = buttonGlyph(pictures::Glyph::Save, glyph);
+    ImageList hideGlyph = buttonGlyph(pictures::Glyph::Hide, glyph);
+    setButtonGlyph(btnConnect, connectGlyph, BUTTON_IMAGELIST_ALIGN_TOP);
+    setButtonGlyph(btnSaveParams, saveGlyph, BUTTON_IMAGELIST_ALIGN_LEFT);
+    setButtonGlyph(btnHide, hideGlyph, BUTTON_IMAGELIST_ALIGN_LEFT);
+    connectGlyph_ = std::move(connectGlyph);
+    saveGlyph_ = std::move(saveGlyph);
+    hideGlyph_ = std::move(hideGlyph);
 
     RECT frame{0, 0, scale(layout::ClientWidth), scale(layout::ClientHeight)};
     AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
@@ -261,8 +274,15 @@ void TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
             MSG message;
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) {
+                    // The quit belongs to the real message loop.
+                    PostQuitMessage(static_cast<int>(message.wParam));
+                    throw StartupEnded();
+                }
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
+                // The session ended meanwhile and took the window with it.
+                if (!window_) throw StartupEnded();
             }
         }
         if (TrayIcon1.visible()) return;
@@ -287,6 +307,11 @@ void TfrmTavrino::show(const std::string& text, const std::string& caption, unsi
     MessageBoxW(handle(), toWide(text).c_str(), toWide(caption).c_str(), flags);
 }
 
+void TfrmTavrino::warn(const std::string& title, const std::string& text)
+{
+    TrayIcon1.showBalloon(title, text);
+}
+
 // --- handlers -------------------------------------------------------------
 
 void TfrmTavrino::FormCreate()
@@ -303,7 +328,9 @@ void TfrmTavrino::FormCreate()
         application::showException(error);
         return; // no automatic connect after a failed load
     }
-    c::click(btnConnect);
+    // The handler itself: a click message may be ignored by a window that
+    // is hidden and was never active.
+    btnConnectClick();
 }
 
 void TfrmTavrino::FormCloseQuery(bool& CanClose)
@@ -314,7 +341,11 @@ void TfrmTavrino::FormCloseQuery(bool& CanClose)
 
 void TfrmTavrino::FormDestroy() {}
 
-void TfrmTavrino::btnConnectClick() { link_.toggle(); }
+void TfrmTavrino::btnConnectClick()
+{
+    reconnect_.stop(); // the user decides from here on
+    link_.toggle();
+}
 void TfrmTavrino::BitBtn1Click() { testCommand_.click(); }
 void TfrmTavrino::Timer1Timer() { testCommand_.run(); }
 
@@ -335,10 +366,10 @@ void TfrmTavrino::btnHideClick() { hideForm(); }
 void TfrmTavrino::CPDReceiveData(platform::SerialPort&, const std::uint8_t* DataPtr,
                                  std::uint32_t DataSize)
 {
-    relay::relayReceivedData(DataPtr, DataSize, *this, *this, desktop_);
+    relay::relayReceivedData(DataPtr, DataSize, *this, *this, desktop_, droppedScanNotice_);
 }
 
-void TfrmTavrino::CPDConnectionLost() { link_.connectionLost(); }
+void TfrmTavrino::CPDConnectionLost() { reconnect_.connectionLost(); }
 void TfrmTavrino::TrayIcon1DblClick() { N1Click(); }
 void TfrmTavrino::N1Click() { showForm(); }
 
@@ -387,6 +418,13 @@ void TfrmTavrino::onCommand(HWND control, UINT code)
     }
 }
 
+void TfrmTavrino::onDeviceChange(WPARAM event, LPARAM data)
+{
+    if (event != DBT_DEVICEARRIVAL || data == 0) return;
+    if (reinterpret_cast<const DEV_BROADCAST_HDR*>(data)->dbch_devicetype == DBT_DEVTYP_PORT)
+        reconnect_.portArrived();
+}
+
 LRESULT TfrmTavrino::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -413,6 +451,10 @@ LRESULT TfrmTavrino::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
     case ConnectionLostMessage:
         application::guarded([this] { CPDConnectionLost(); });
         return 0;
+    case WM_DEVICECHANGE:
+        // Broadcast to top-level windows only, which this hidden one is.
+        application::guarded([&] { onDeviceChange(wParam, lParam); });
+        return TRUE;
     case WM_DPICHANGED: {
         layOut(HIWORD(wParam));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);

@@ -8,13 +8,16 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/serial_port.h"
 #include "platform/win32/window_timer.h"
+#include "relay/dropped_scan_notice.h"
 #include "relay/link_control.h"
 #include "relay/live_settings.h"
+#include "relay/reconnect.h"
 #include "relay/test_command.h"
 #include "shell/image_list.h"
 #include "shell/popup_menu.h"
 #include "shell/tray_icon.h"
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 namespace shell {
@@ -25,21 +28,34 @@ public:
     TrayIconError() : std::runtime_error("Cannot create shell notification icon") {}
 };
 
+// The session ended, or the thread was told to quit, while start-up still
+// waited for the taskbar: the program ends without running its window.
+class StartupEnded : public std::runtime_error {
+public:
+    StartupEnded() : std::runtime_error("Start-up ended before the window was ready") {}
+};
+
+class SingleInstance;
+
 struct StartupOptions {
     // A program started at log-on may come before the taskbar: keep trying
     // this long (and at once when the taskbar announces itself).
     std::chrono::milliseconds trayRetryBound{30000};
+    // When given, later copies of the program and installers reach this one.
+    const SingleInstance* instance = nullptr;
 };
 
 class TfrmTavrino final : public relay::LiveSettings,
                           public relay::StatusSink,
                           public platform::ConnectButton,
-                          public platform::MessageBoxes {
+                          public platform::MessageBoxes,
+                          public platform::Notifier {
 public:
     static constexpr wchar_t ClassName[] = L"TfrmTavrino";
 
     // Builds the window hidden, adds the tray icon, then runs FormCreate.
-    // Throws TrayIconError when the icon cannot be added.
+    // Throws TrayIconError when the icon cannot be added, StartupEnded when
+    // the session ends or a quit comes while it waits for the taskbar.
     explicit TfrmTavrino(const StartupOptions& options = {});
     ~TfrmTavrino() override;
     TfrmTavrino(const TfrmTavrino&) = delete;
@@ -59,6 +75,7 @@ public:
     std::string caption() const override;
     void setCaption(const std::string& caption) override;
     void show(const std::string& text, const std::string& caption, unsigned flags) override;
+    void warn(const std::string& title, const std::string& text) override;
 
 private:
     // Event handlers.
@@ -86,6 +103,7 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(HWND control, UINT code);
+    void onDeviceChange(WPARAM event, LPARAM data);
 
     // Components, released after the window.
     platform::win32::Win32Desktop desktop_;
@@ -97,7 +115,11 @@ private:
     TrayIcon TrayIcon1;
     relay::TestCommand testCommand_{Timer1, *this, desktop_};
     relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
+    platform::win32::WindowTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
+    relay::Reconnect reconnect_{link_, reconnectTimer_};
+    relay::DroppedScanNotice droppedScanNotice_{*this};
 
+    std::unique_ptr<platform::win32::UtilityWindow> instanceWindow_;
     platform::win32::UniqueFont font_;
     ImageList connectGlyph_, saveGlyph_, hideGlyph_;
     bool shownBefore_ = false;

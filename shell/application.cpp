@@ -1,5 +1,7 @@
 #include "shell/application.h"
+#include "platform/files.h"
 #include "platform/win32/text.h"
+#include "shell/controls.h"
 
 namespace shell::application {
 
@@ -23,7 +25,7 @@ bool pressFocusedButton(const MSG& message)
     if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
     HWND focus = GetFocus();
     if (focus == nullptr || !isPushButton(focus) || !IsChild(applicationWindow, focus)) return false;
-    SendMessageW(focus, BM_CLICK, 0, 0);
+    controls::runClickHandler(focus);
     return true;
 }
 } // namespace
@@ -33,15 +35,18 @@ const std::string& title() { return applicationTitle; }
 void setMainWindow(HWND window) { applicationWindow = window; }
 HWND mainWindow() { return applicationWindow; }
 
-std::string exceptionBoxText(const std::string& message)
+std::wstring exceptionBoxText(const std::exception& error)
 {
-    if (!message.empty() && message.back() == '.') return message;
-    return message + ".";
+    // A file error carries its path in UTF-16, which the 8-bit text would mangle.
+    const auto* fileError = dynamic_cast<const platform::FileError*>(&error);
+    std::wstring text = fileError != nullptr ? fileError->text() : platform::win32::toWide(error.what());
+    if (text.empty() || text.back() != L'.') text += L'.';
+    return text;
 }
 
 void showException(const std::exception& error)
 {
-    const std::wstring text = platform::win32::toWide(exceptionBoxText(error.what()));
+    const std::wstring text = exceptionBoxText(error);
     const std::wstring caption = platform::win32::toWide(applicationTitle);
     MessageBoxW(applicationWindow, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }

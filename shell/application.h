@@ -17,7 +17,7 @@ HWND mainWindow();
 // Box with the exception's text (a full stop added when it lacks one), an
 // error icon and OK, captioned with the title. The program goes on.
 void showException(const std::exception& error);
-std::string exceptionBoxText(const std::string& message);
+std::wstring exceptionBoxText(const std::exception& error);
 
 // Runs a handler; an exception that leaves it is reported, not propagated.
 template <typename Handler> void guarded(Handler&& handler)

@@ -63,7 +63,11 @@ void setUpDownPosition(HWND upDown, int position)
     SendMessageW(upDown, UDM_SETPOS32, 0, position);
 }
 
-void click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+void runClickHandler(HWND button)
+{
+    SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
 
 namespace {
 

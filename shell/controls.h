@@ -20,7 +20,9 @@ void setItems(HWND comboBox, const std::vector<std::string>& items);
 int upDownPosition(HWND upDown);
 void setUpDownPosition(HWND upDown, int position);
 
-void click(HWND button);
+// Runs the button's click handler as its own click would, without the mouse
+// messages of BM_CLICK, which a window that is not active may ignore.
+void runClickHandler(HWND button);
 
 // Makes a group box or panel pass its children's notifications on to owner,
 // so the controls can sit inside it as in any dialog.

@@ -1,10 +1,12 @@
 #pragma once
-// The program's artwork, drawn in code at whatever size the screen needs.
+// The program's artwork (shell/artwork.h) as bitmaps and icons at whatever
+// size the screen needs.
 #include "platform/win32/handles.h"
+#include "shell/artwork.h"
 
 namespace shell::pictures {
 
-enum class Glyph { Connect, Save, Hide };
+using artwork::Glyph;
 
 // A 32-bit bitmap with alpha of a button glyph, size x size pixels; the
 // disabled state is a grey, faded copy.

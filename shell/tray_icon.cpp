@@ -63,9 +63,24 @@ NOTIFYICONDATAW TrayIcon::notifyData(HICON icon) const
 bool TrayIcon::add()
 {
     NOTIFYICONDATAW data = notifyData(shown_);
-    added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    // "TaskbarCreated" also comes when the icons survived (any program may
+    // broadcast it), and then the shell refuses a second add.
+    added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE || Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
     updateTimer();
     return added_;
+}
+
+void TrayIcon::showBalloon(const std::string& title, const std::string& text)
+{
+    if (!added_) return;
+    NOTIFYICONDATAW data = notifyData(shown_);
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_WARNING;
+    const std::wstring wideTitle = platform::win32::toWide(title);
+    const std::wstring wideText = platform::win32::toWide(text);
+    std::copy_n(wideTitle.data(), std::min(wideTitle.size(), std::size(data.szInfoTitle) - 1), data.szInfoTitle);
+    std::copy_n(wideText.data(), std::min(wideText.size(), std::size(data.szInfo) - 1), data.szInfo);
+    Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 void TrayIcon::show(HICON icon)

@@ -25,7 +25,8 @@ public:
     ~TrayIcon() override;
 
     // Adds the icon to the notification area; false when the shell refuses
-    // (no taskbar yet, for instance).
+    // (no taskbar yet, for instance). An icon the shell still has counts as
+    // added: it is brought up to date instead.
     bool add();
     bool visible() const { return added_; }
 
@@ -33,6 +34,9 @@ public:
     void setIconIndex(int index) override;
     int iconIndex() const { return index_; }
     bool animating() const { return animate_; }
+
+    // A balloon with a warning icon; title and text are Windows-1251.
+    void showBalloon(const std::string& title, const std::string& text);
 
     void setPopupMenu(PopupMenu* menu) { menu_ = menu; }
     // The window that owns the icon's messages.

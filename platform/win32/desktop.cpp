@@ -1,6 +1,6 @@
 #include "platform/win32/desktop.h"
+#include "platform/win32/integrity_level.h"
 #include "platform/win32/text.h"
-#include <memory>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -9,23 +9,54 @@
 namespace platform::win32 {
 
 namespace {
-HWND toHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 
-// Asks for a 1 ms system timer (timeBeginPeriod or timeEndPeriod). The
-// multimedia library that has it is loaded only here, where the
-// high-resolution timer is missing: loaded with the program it would slow
-// every start-up.
-void fineTimerPeriod(const char* function)
+HWND toHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+WindowHandle toHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+DWORD threadOf(WindowHandle window) { return GetWindowThreadProcessId(toHwnd(window), nullptr); }
+
+using TimePeriodCall = unsigned(WINAPI*)(unsigned);
+
+// Releases older than Windows 10 1803 have no high-resolution timer; there
+// the system's timer period is raised instead. WINMM is no KnownDLL, so it
+// is taken from System32 alone, never from the program's writable folder.
+void callTimePeriod(HMODULE library, const char* name)
 {
-    using UniqueModule =
-        std::unique_ptr<std::remove_pointer_t<HMODULE>, FunctionDeleter<FreeLibrary>>;
-    static const UniqueModule winmm(LoadLibraryW(L"winmm.dll"));
-    using Period = UINT(WINAPI*)(UINT);
-    const auto period = winmm ? reinterpret_cast<Period>(
-                                    reinterpret_cast<void*>(GetProcAddress(winmm.get(), function)))
-                              : nullptr;
-    if (period != nullptr) period(1);
+    if (library == nullptr) return;
+    if (const auto call = reinterpret_cast<TimePeriodCall>(
+            reinterpret_cast<void*>(GetProcAddress(library, name))))
+        call(1);
 }
+
+std::string utf8(const std::wstring& text)
+{
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, result.data(), length, nullptr, nullptr);
+    return result;
+}
+
+std::wstring windowTitle(HWND window)
+{
+    // Reads the title Windows keeps, without a message to a thread that may hang.
+    const int length = GetWindowTextLengthW(window);
+    std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(GetWindowTextW(window, title.data(), length + 1)));
+    return title;
+}
+
+std::wstring imagePath(DWORD processId)
+{
+    UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) return {};
+    std::wstring path(32768, L'\0');
+    DWORD length = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) return {};
+    path.resize(length);
+    return path;
+}
+
 } // namespace
 
 Win32Desktop::Win32Desktop()
@@ -37,17 +68,27 @@ Win32Desktop::Win32Desktop()
                                              TIMER_ALL_ACCESS));
     highResolution_ = pauseTimer_.valid();
     if (!highResolution_) {
-        fineTimerPeriod("timeBeginPeriod");
+        timerPeriodLibrary_.reset(LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+        callTimePeriod(timerPeriodLibrary_.get(), "timeBeginPeriod");
         pauseTimer_.reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
     }
 }
 
 Win32Desktop::~Win32Desktop()
 {
-    if (!highResolution_) fineTimerPeriod("timeEndPeriod");
+    if (attachedThread_ != 0) AttachThreadInput(GetCurrentThreadId(), attachedThread_, FALSE);
+    callTimePeriod(timerPeriodLibrary_.get(), "timeEndPeriod");
 }
 
-void Win32Desktop::pressKey(std::uint8_t virtualKey) { keybd_event(virtualKey, 0, 0, 0); }
+bool Win32Desktop::pressKey(std::uint8_t virtualKey)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    // Windows 11 may report an event as sent that it then drops; the count
+    // is what it does tell.
+    return SendInput(1, &input, sizeof(input)) == 1;
+}
 
 void Win32Desktop::pause(unsigned milliseconds)
 {
@@ -60,20 +101,12 @@ void Win32Desktop::pause(unsigned milliseconds)
     Sleep(milliseconds);
 }
 
+std::uint64_t Win32Desktop::nowMs() { return GetTickCount64(); }
+
 WindowHandle Win32Desktop::findTopLevelWindow(const std::string& title)
 {
     const std::wstring wideTitle = toWide(title);
-    return reinterpret_cast<WindowHandle>(FindWindowW(nullptr, wideTitle.c_str()));
-}
-
-void Win32Desktop::bringToFront(WindowHandle window)
-{
-    HWND target = toHwnd(window);
-    if (!SetForegroundWindow(target)) return;
-    const ULONGLONG deadline = GetTickCount64() + ForegroundWaitMs;
-    while (GetAncestor(GetForegroundWindow(), GA_ROOTOWNER) != GetAncestor(target, GA_ROOTOWNER) &&
-           GetTickCount64() < deadline)
-        Sleep(1);
+    return toHandle(FindWindowW(nullptr, wideTitle.c_str()));
 }
 
 void Win32Desktop::maximize(WindowHandle window)
@@ -81,6 +114,83 @@ void Win32Desktop::maximize(WindowHandle window)
     DWORD_PTR result = 0;
     SendMessageTimeoutW(toHwnd(window), WM_SYSCOMMAND, SC_MAXIMIZE, 0, SMTO_ABORTIFHUNG,
                         MaximizeTimeoutMs, &result);
+}
+
+KeyboardTarget Win32Desktop::keyboardTarget()
+{
+    KeyboardTarget target;
+    HWND window = GetForegroundWindow();
+    if (window == nullptr) return target;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    target.title = fromWide(windowTitle(window));
+    target.program = utf8(imagePath(processId));
+    if (target.program.empty()) target.program = "process " + std::to_string(processId);
+    const auto theirs = integrityLevelOf(processId);
+    const auto ours = ownIntegrityLevel();
+    target.aboveOurRights = theirs && ours && *theirs > *ours;
+    return target;
+}
+
+bool Win32Desktop::isMinimized(WindowHandle window) { return IsIconic(toHwnd(window)) != FALSE; }
+
+void Win32Desktop::restore(WindowHandle window) { ShowWindowAsync(toHwnd(window), SW_RESTORE); }
+
+WindowHandle Win32Desktop::foregroundWindow() { return toHandle(GetForegroundWindow()); }
+
+bool Win32Desktop::belongsTo(WindowHandle window, WindowHandle target)
+{
+    for (HWND current = toHwnd(window); current != nullptr; current = GetWindow(current, GW_OWNER))
+        if (current == toHwnd(target)) return true;
+    return false;
+}
+
+bool Win32Desktop::setForegroundWindow(WindowHandle window)
+{
+    return SetForegroundWindow(toHwnd(window)) != FALSE;
+}
+
+void Win32Desktop::sendEmptyMouseInput()
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    SendInput(1, &input, sizeof(input));
+}
+
+bool Win32Desktop::isHung(WindowHandle window) { return IsHungAppWindow(toHwnd(window)) != FALSE; }
+
+bool Win32Desktop::attachInputTo(WindowHandle window)
+{
+    const DWORD thread = threadOf(window);
+    if (thread == 0 || thread == GetCurrentThreadId() || attachedThread_ != 0) return false;
+    if (!AttachThreadInput(GetCurrentThreadId(), thread, TRUE)) return false;
+    attachedThread_ = thread;
+    return true;
+}
+
+void Win32Desktop::detachInputFrom(WindowHandle)
+{
+    // The thread attached to, even if its window has gone meanwhile.
+    if (attachedThread_ == 0) return;
+    AttachThreadInput(GetCurrentThreadId(), attachedThread_, FALSE);
+    attachedThread_ = 0;
+}
+
+void Win32Desktop::bringWindowToTop(WindowHandle window)
+{
+    // BringWindowToTop, but posted to the window's thread rather than
+    // waiting on it.
+    SetWindowPos(toHwnd(window), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS);
+}
+
+bool Win32Desktop::readyForKeys(WindowHandle window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(threadOf(window), &info)) return false;
+    constexpr DWORD InAnyMenu = GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE;
+    return info.hwndFocus != nullptr && (info.flags & InAnyMenu) == 0;
 }
 
 } // namespace platform::win32

@@ -9,18 +9,30 @@ public:
     // A target that takes longer than this over a maximize request, or does
     // not answer at all, no longer holds up typing.
     static constexpr unsigned MaximizeTimeoutMs = 5000;
-    // Another program's window may take a moment to become the foreground
-    // window; keys sent before that would go nowhere.
-    static constexpr unsigned ForegroundWaitMs = 500;
 
     Win32Desktop();
     ~Win32Desktop() override;
+    Win32Desktop(const Win32Desktop&) = delete;
+    Win32Desktop& operator=(const Win32Desktop&) = delete;
 
-    void pressKey(std::uint8_t virtualKey) override;
+    bool pressKey(std::uint8_t virtualKey) override;
     void pause(unsigned milliseconds) override;
+    std::uint64_t nowMs() override;
     WindowHandle findTopLevelWindow(const std::string& title) override;
-    void bringToFront(WindowHandle window) override;
     void maximize(WindowHandle window) override;
+    KeyboardTarget keyboardTarget() override;
+
+    bool isMinimized(WindowHandle window) override;
+    void restore(WindowHandle window) override;
+    WindowHandle foregroundWindow() override;
+    bool belongsTo(WindowHandle window, WindowHandle target) override;
+    bool setForegroundWindow(WindowHandle window) override;
+    void sendEmptyMouseInput() override;
+    bool isHung(WindowHandle window) override;
+    bool attachInputTo(WindowHandle window) override;
+    void detachInputFrom(WindowHandle window) override;
+    void bringWindowToTop(WindowHandle window) override;
+    bool readyForKeys(WindowHandle window) override;
 
     // False where only the coarse fallback pause is available.
     bool highResolutionPause() const { return highResolution_; }
@@ -28,6 +40,8 @@ public:
 private:
     UniqueHandle pauseTimer_;
     bool highResolution_ = false;
+    UniqueModule timerPeriodLibrary_;
+    DWORD attachedThread_ = 0;
 };
 
 } // namespace platform::win32

@@ -1,4 +1,5 @@
 #include "platform/win32/file_access.h"
+#include "platform/win32/executable_path.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 #include <windows.h>
@@ -8,30 +9,14 @@ namespace platform::win32 {
 
 namespace {
 
-[[noreturn]] void throwCannotOpen(const std::string& path, DWORD error)
+[[noreturn]] void throwCannotOpen(const Path& path, DWORD error)
 {
-    throw FileError(cannotOpenFileMessage(path, systemErrorText(error)));
+    throw FileError(cannotOpenFileMessage(path, systemErrorMessage(error)));
 }
 
-[[noreturn]] void throwCannotCreate(const std::string& path, DWORD error)
+[[noreturn]] void throwCannotCreate(const Path& path, DWORD error)
 {
-    throw FileError(cannotCreateFileMessage(path, systemErrorText(error)));
-}
-
-std::wstring modulePath()
-{
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        // Truncated: only a longer buffer tells how long the path is.
-        buffer.resize(buffer.size() * 2);
-    }
+    throw FileError(cannotCreateFileMessage(path, systemErrorMessage(error)));
 }
 
 // A fresh name beside the target, created here so no one else has it.
@@ -73,23 +58,23 @@ bool writeAll(HANDLE file, const std::string& content)
 
 } // namespace
 
-std::string Win32FileAccess::pathBesideExecutable(const std::string& fileName) const
+Path Win32FileAccess::pathBesideExecutable(const Path& fileName) const
 {
-    const std::wstring module = modulePath();
+    const std::wstring module = executablePath();
     const std::size_t end = module.find_last_of(L"\\:");
     const std::wstring directory = end == std::wstring::npos ? std::wstring() : module.substr(0, end + 1);
-    return fromWide(directory) + fileName;
+    return directory + fileName;
 }
 
-bool Win32FileAccess::fileExists(const std::string& path) const
+bool Win32FileAccess::fileExists(const Path& path) const
 {
-    const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string Win32FileAccess::readWholeFile(const std::string& path) const
+std::string Win32FileAccess::readWholeFile(const Path& path) const
 {
-    UniqueHandle file(CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throwCannotOpen(path, GetLastError());
 
@@ -107,9 +92,9 @@ std::string Win32FileAccess::readWholeFile(const std::string& path) const
     }
 }
 
-void Win32FileAccess::replaceWholeFile(const std::string& path, const std::string& content)
+void Win32FileAccess::replaceWholeFile(const Path& path, const std::string& content)
 {
-    const std::wstring target = toWide(path);
+    const std::wstring& target = path;
 
     // Creating over a read-only file fails on Windows; a rename would not
     // everywhere (Wine replaces it), so refuse it the same way here.

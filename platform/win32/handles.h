@@ -53,5 +53,6 @@ using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, FunctionDeleter
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FunctionDeleter<DeleteObject>>;
 using UniqueBitmap =
     std::unique_ptr<std::remove_pointer_t<HBITMAP>, FunctionDeleter<DeleteObject>>;
+using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, FunctionDeleter<FreeLibrary>>;
 
 } // namespace platform::win32

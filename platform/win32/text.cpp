@@ -24,7 +24,7 @@ std::string fromWide(const std::wstring& text)
     return narrow;
 }
 
-std::string systemErrorText(unsigned long errorCode)
+std::wstring systemErrorMessage(unsigned long errorCode)
 {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
@@ -37,8 +37,10 @@ std::string systemErrorText(unsigned long errorCode)
            (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ' ||
             message.back() == L'.'))
         message.pop_back();
-    if (message.empty()) return "System error " + std::to_string(errorCode);
-    return fromWide(message);
+    if (message.empty()) return L"System error " + std::to_wstring(errorCode);
+    return message;
 }
+
+std::string systemErrorText(unsigned long errorCode) { return fromWide(systemErrorMessage(errorCode)); }
 
 } // namespace platform::win32

@@ -10,6 +10,7 @@ inline constexpr unsigned TextCodePage = 1251;
 std::wstring toWide(const std::string& text);
 std::string fromWide(const std::wstring& text);
 // The system's text for an error code, without trailing line end or full stop.
-std::string systemErrorText(unsigned long errorCode);
+std::wstring systemErrorMessage(unsigned long errorCode);
+std::string systemErrorText(unsigned long errorCode); // the same in Windows-1251
 
 } // namespace platform::win32

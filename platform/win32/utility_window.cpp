@@ -1,35 +1,49 @@
 #include "platform/win32/utility_window.h"
+#include <list>
 #include <stdexcept>
 
 namespace platform::win32 {
 
 namespace {
 
-constexpr wchar_t ClassName[] = L"TavrinoUtilityWindow";
-
 class RegisteredClass {
 public:
-    explicit RegisteredClass(WNDPROC procedure)
+    RegisteredClass(const wchar_t* name, WNDPROC procedure) : name_(name)
     {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = ClassName;
+        windowClass.lpszClassName = name;
         if (RegisterClassExW(&windowClass) == 0)
             throw std::runtime_error("RegisterClassEx failed for the utility window");
     }
-    ~RegisteredClass() { UnregisterClassW(ClassName, GetModuleHandleW(nullptr)); }
+    ~RegisteredClass() { UnregisterClassW(name_.c_str(), GetModuleHandleW(nullptr)); }
+    RegisteredClass(const RegisteredClass&) = delete;
+    RegisteredClass& operator=(const RegisteredClass&) = delete;
+    const std::wstring& name() const { return name_; }
+
+private:
+    std::wstring name_;
 };
+
+void ensureRegistered(const wchar_t* name, WNDPROC procedure)
+{
+    static std::list<RegisteredClass> classes;
+    for (const auto& registered : classes)
+        if (registered.name() == name) return;
+    classes.emplace_back(name, procedure);
+}
 
 } // namespace
 
-UtilityWindow::UtilityWindow(Handler handler, Kind kind) : handler_(std::move(handler))
+UtilityWindow::UtilityWindow(Handler handler, Kind kind, WindowIdentity identity)
+    : handler_(std::move(handler))
 {
-    static RegisteredClass registered(&UtilityWindow::windowProc);
+    ensureRegistered(identity.className, &UtilityWindow::windowProc);
     HWND parent = kind == Kind::MessageOnly ? HWND_MESSAGE : nullptr;
-    window_.reset(CreateWindowExW(0, ClassName, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr,
-                                  GetModuleHandleW(nullptr), this));
+    window_.reset(CreateWindowExW(0, identity.className, identity.title.c_str(), WS_POPUP, 0, 0,
+                                  0, 0, parent, nullptr, GetModuleHandleW(nullptr), this));
     if (!window_) throw std::runtime_error("CreateWindowEx failed for the utility window");
 }
 

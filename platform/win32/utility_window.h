@@ -4,16 +4,22 @@
 #include "platform/win32/handles.h"
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace platform::win32 {
+
+// How other programs can find a window with FindWindow.
+struct WindowIdentity {
+    const wchar_t* className = L"TavrinoUtilityWindow";
+    std::wstring title;
+};
 
 class UtilityWindow {
 public:
     // Returns nothing for messages it leaves to the default handling.
     using Handler = std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)>;
     enum class Kind { MessageOnly, HiddenTopLevel };
-
-    explicit UtilityWindow(Handler handler, Kind kind = Kind::MessageOnly);
+    explicit UtilityWindow(Handler handler, Kind kind = Kind::MessageOnly, WindowIdentity identity = {});
     UtilityWindow(const UtilityWindow&) = delete;
     UtilityWindow& operator=(const UtilityWindow&) = delete;
 

@@ -22,6 +22,8 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
+# The installer, the zip's checks and signing.
+RELEASE_PACKAGES=(nsis osslsigncode openssl)
 
 build_all() {
   cd "$TAVRINO_ROOT" || return 1
@@ -108,6 +110,23 @@ boot_prefix_template() {
   [ -f "$WINE_TEMPLATE/.booted" ]
 }
 
+# A fresh prefix at the given path, copied from the cached booted one.
+copy_prefix_template() {
+  boot_prefix_template || return 1
+  cp -a "$WINE_TEMPLATE" "$1" || return 1
+  rm -f "$1/dosdevices/com"* 2>/dev/null
+  return 0
+}
+
+# Starts a wineserver for WINEPREFIX and sets the prefix's dpi to the
+# screen's (TAVRINO_DPI).
+start_prefix_server() {
+  wineserver -p >/dev/null 2>&1
+  if [ "${TAVRINO_DPI:-96}" != 96 ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TAVRINO_DPI" /f >/dev/null 2>&1
+  fi
+}
+
 # Starts Xvfb and a wineserver on a fresh copy of the cached prefix; exports
 # DISPLAY, WINEPREFIX and WINEDEBUG for everything run afterwards.
 wine_session_start() {
@@ -123,15 +142,10 @@ wine_session_start() {
   [ -s "$fd_file" ] || { log "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$fd_file")"
 
-  boot_prefix_template || return 1
   WINE_SESSION_PREFIX="$WINE_SESSION_DIR/prefix"
-  cp -a "$WINE_TEMPLATE" "$WINE_SESSION_PREFIX" || return 1
-  rm -f "$WINE_SESSION_PREFIX/dosdevices/com"* 2>/dev/null
+  copy_prefix_template "$WINE_SESSION_PREFIX" || return 1
   export WINEPREFIX="$WINE_SESSION_PREFIX"
-  wineserver -p >/dev/null 2>&1
-  if [ "${TAVRINO_DPI:-96}" != 96 ]; then
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TAVRINO_DPI" /f >/dev/null 2>&1
-  fi
+  start_prefix_server
   # Start the desktop now so the first test does not pay for it.
   wine cmd /c exit >/dev/null 2>&1 || true
 }

@@ -22,6 +22,8 @@ inline std::string hexByte(unsigned value)
     return text;
 }
 
+// A desktop on which every request is granted at once; the foreground
+// rules themselves are the ForegroundRules fake's.
 class Desktop final : public platform::Desktop {
 public:
     explicit Desktop(Timeline& timeline) : timeline_(timeline) {}
@@ -31,25 +33,72 @@ public:
     platform::WindowHandle existingHandle = 7;
     // Runs at each pause, after it is recorded (e.g. to change the delay).
     std::function<void()> onPause;
+    // The window in front, as the relay sees it before typing.
+    platform::KeyboardTarget target{"Till", "C:\\Till\\till.exe", false};
+    // How many key events the system takes before it drops one; -1: all.
+    int keysTaken = -1;
 
-    void pressKey(std::uint8_t virtualKey) override { timeline_.push_back("key " + hexByte(virtualKey)); }
+    bool pressKey(std::uint8_t virtualKey) override
+    {
+        if (keysTaken == 0) {
+            timeline_.push_back("key " + hexByte(virtualKey) + " dropped");
+            return false;
+        }
+        if (keysTaken > 0) --keysTaken;
+        timeline_.push_back("key " + hexByte(virtualKey));
+        return true;
+    }
     void pause(unsigned ms) override
     {
         timeline_.push_back("pause " + std::to_string(ms));
+        now_ += ms;
         if (onPause) onPause();
     }
+    std::uint64_t nowMs() override { return now_; }
+    void advanceClock(std::uint64_t ms) { now_ += ms; }
     platform::WindowHandle findTopLevelWindow(const std::string& title) override
     {
         timeline_.push_back("find '" + title + "'");
         return title == existingTitle ? existingHandle : 0;
     }
-    void bringToFront(platform::WindowHandle window) override
-    {
-        timeline_.push_back("front " + std::to_string(window));
-    }
     void maximize(platform::WindowHandle window) override
     {
         timeline_.push_back("maximize " + std::to_string(window));
+    }
+    platform::KeyboardTarget keyboardTarget() override { return target; }
+
+    bool isMinimized(platform::WindowHandle) override { return false; }
+    void restore(platform::WindowHandle) override {}
+    platform::WindowHandle foregroundWindow() override { return foreground_; }
+    bool belongsTo(platform::WindowHandle window, platform::WindowHandle target) override
+    {
+        return window == target;
+    }
+    bool setForegroundWindow(platform::WindowHandle window) override
+    {
+        timeline_.push_back("front " + std::to_string(window));
+        foreground_ = window;
+        return true;
+    }
+    void sendEmptyMouseInput() override {}
+    bool isHung(platform::WindowHandle) override { return false; }
+    bool attachInputTo(platform::WindowHandle) override { return true; }
+    void detachInputFrom(platform::WindowHandle) override {}
+    void bringWindowToTop(platform::WindowHandle) override {}
+    bool readyForKeys(platform::WindowHandle) override { return true; }
+
+private:
+    Timeline& timeline_;
+    std::uint64_t now_ = 0;
+    platform::WindowHandle foreground_ = 0;
+};
+
+class Notifier final : public platform::Notifier {
+public:
+    explicit Notifier(Timeline& timeline) : timeline_(timeline) {}
+    void warn(const std::string& title, const std::string& text) override
+    {
+        timeline_.push_back("balloon '" + title + "' '" + text + "'");
     }
 
 private:

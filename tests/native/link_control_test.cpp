@@ -1,16 +1,23 @@
 #include "relay/link_control.h"
-#include "relay/link_texts.h"
+#include "relay/reconnect.h"
 #include "tests/native/fakes.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 using fakes::Timeline;
-using relay::texts::Connect;
-using relay::texts::Disconnect;
 
-const std::string Box = std::string(relay::texts::CannotConnectToPort);
-const std::string Second = relay::texts::PortBusyOrWrongParameters;
+// The captions and the box, spelled out in Windows-1251.
+const std::string Connect = "\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE8\xF2\xFC";  // "Подключить"
+const std::string Disconnect = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC";  // "Отключить"
+// "Не могу подключиться к порту "
+const std::string Box = "\xCD\xE5 \xEC\xEE\xE3\xF3 \xEF\xEE\xE4\xEA\xEB\xFE\xF7\xE8\xF2\xFC\xF1\xFF \xEA "
+                        "\xEF\xEE\xF0\xF2\xF3 ";
+// "Либо порт занят, либо неправильно указаны параметры подключения"
+const std::string Second = "\xCB\xE8\xE1\xEE \xEF\xEE\xF0\xF2 \xE7\xE0\xED\xFF\xF2, \xEB\xE8\xE1\xEE "
+                           "\xED\xE5\xEF\xF0\xE0\xE2\xE8\xEB\xFC\xED\xEE \xF3\xEA\xE0\xE7\xE0\xED\xFB "
+                           "\xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB \xEF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF";
+const std::string ErrorCaption = "\xCE\xF8\xE8\xE1\xEA\xE0"; // "Ошибка"
 
 struct ToggleCase {
     const char* name;
@@ -49,28 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ToggleCase{"OpensAtTheChosenPortAndRate", Connect, "COM3", "9600", true,
                    {"baud 9600", "port name '\\\\.\\COM3'", "open ok",
-                    "caption '" + std::string(Disconnect) + "'", "animate on"},
+                    "caption '" + Disconnect + "'", "animate on"},
                    Disconnect},
         ToggleCase{"FailureShowsTheBoxAndChangesNothing", Connect, "COM3", "115200", false,
                    {"baud 115200", "port name '\\\\.\\COM3'", "open fails",
-                    "box '" + Box + "\"COM3\".\r\n" + Second + "' '" + relay::texts::Error +
+                    "box '" + Box + "\"COM3\".\r\n" + Second + "' '" + ErrorCaption +
                         "' 0x30"},
                    Connect},
         ToggleCase{"NoPortGivesTheBarePrefixAndEmptyQuotes", Connect, "", "", false,
                    {"baud 0", "port name '\\\\.\\'", "open fails",
-                    "box '" + Box + "\"\".\r\n" + Second + "' '" + relay::texts::Error + "' 0x30"},
+                    "box '" + Box + "\"\".\r\n" + Second + "' '" + ErrorCaption + "' 0x30"},
                    Connect},
         ToggleCase{"NonNumericRateOpensAtZero", Connect, "COM1", "fast", true,
                    {"baud 0", "port name '\\\\.\\COM1'", "open ok",
-                    "caption '" + std::string(Disconnect) + "'", "animate on"},
+                    "caption '" + Disconnect + "'", "animate on"},
                    Disconnect},
         ToggleCase{"DisconnectCaptionCloses", Disconnect, "COM3", "9600", true,
-                   {"close", "animate off", "icon 0", "caption '" + std::string(Connect) + "'"},
+                   {"close", "animate off", "icon 0", "caption '" + Connect + "'"},
                    Connect},
         // Only the exact caption means open: a near miss opens.
-        ToggleCase{"AnyOtherCaptionOpens", std::string(Disconnect) + " ", "COM2", "2400", true,
+        ToggleCase{"AnyOtherCaptionOpens", Disconnect + " ", "COM2", "2400", true,
                    {"baud 2400", "port name '\\\\.\\COM2'", "open ok",
-                    "caption '" + std::string(Disconnect) + "'", "animate on"},
+                    "caption '" + Disconnect + "'", "animate on"},
                    Disconnect}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,11 +134,91 @@ TEST(LinkControl, ALostConnectionShowsTheClosedStateWithoutABox)
     link.connectionLost();
 
     EXPECT_EQ(timeline,
-              (Timeline{"close", "animate off", "icon 0", "caption '" + std::string(Connect) + "'"}));
+              (Timeline{"close", "animate off", "icon 0", "caption '" + Connect + "'"}));
     EXPECT_FALSE(port.Connected());
     timeline.clear();
     link.toggle(); // the next click opens again
     EXPECT_EQ(timeline.back(), "animate on");
+}
+
+// A link that was open and then lost its port, with the retry timer on a
+// fake clock.
+class Reconnect : public ::testing::Test {
+protected:
+    Timeline timeline;
+    fakes::SerialPort port{timeline};
+    fakes::Settings settings;
+    fakes::LinkView view{timeline, Connect};
+    relay::LinkControl link{port, settings, view, view, view};
+    fakes::Timer timer{relay::Reconnect::RetryIntervalMs};
+    relay::Reconnect reconnect{link, timer};
+
+    void SetUp() override
+    {
+        settings.port = "COM4";
+        settings.baud = "9600";
+        link.toggle();
+        port.opens = false;
+        reconnect.connectionLost();
+        timeline.clear();
+    }
+};
+
+TEST_F(Reconnect, RetriesQuietlyEveryTwoSecondsWithTheWindowsSettingsUntilItOpens)
+{
+    EXPECT_EQ(view.caption(), Connect);
+    timer.advance(1999);
+    EXPECT_TRUE(timeline.empty());
+    timer.advance(1);
+    EXPECT_EQ(timeline, (Timeline{"baud 9600", "port name '\\\\.\\COM4'", "open fails"})) << "no box";
+
+    timeline.clear();
+    settings.port = "COM5";
+    port.opens = true;
+    timer.advance(2000);
+    EXPECT_EQ(timeline, (Timeline{"baud 9600", "port name '\\\\.\\COM5'", "open ok",
+                                  "caption '" + Disconnect + "'", "animate on"}));
+
+    timeline.clear();
+    timer.advance(10000);
+    EXPECT_TRUE(timeline.empty()) << "no retry once open";
+    EXPECT_FALSE(reconnect.retrying());
+}
+
+TEST_F(Reconnect, AnArrivingPortIsTriedAtOnce)
+{
+    port.opens = true;
+    reconnect.portArrived();
+    EXPECT_EQ(view.caption(), Disconnect);
+    EXPECT_FALSE(reconnect.retrying());
+}
+
+TEST_F(Reconnect, EndsWhenTheUserTakesOver)
+{
+    reconnect.stop(); // the connect button was clicked
+    port.opens = true;
+    reconnect.portArrived();
+    timer.advance(10000);
+    EXPECT_TRUE(timeline.empty());
+    EXPECT_EQ(view.caption(), Connect);
+}
+
+TEST(ReconnectWithoutLoss, AFailedOpenIsNeverRetried)
+{
+    Timeline timeline;
+    fakes::SerialPort port(timeline);
+    port.opens = false;
+    fakes::Settings settings;
+    fakes::LinkView view(timeline, Connect);
+    relay::LinkControl link(port, settings, view, view, view);
+    fakes::Timer timer(relay::Reconnect::RetryIntervalMs);
+    relay::Reconnect reconnect(link, timer);
+
+    link.toggle(); // the start-up connect, which shows its box
+    timeline.clear();
+    reconnect.portArrived();
+    timer.advance(10000);
+    EXPECT_TRUE(timeline.empty());
 }
 
 } // namespace

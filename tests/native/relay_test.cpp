@@ -1,8 +1,11 @@
 #include "relay/received_data_relay.h"
 #include "relay/test_command.h"
+#include "relay/unsafe_keys.h"
 #include "relay/window_activation.h"
 #include "tests/native/fakes.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -33,9 +36,12 @@ TEST_P(Relay, GivesTheExactTimeline)
     settings.maximize = c.maximize;
     settings.title = " Notepad ";
     settings.delayMs = 30;
+    fakes::Notifier notifier(timeline);
+    relay::DroppedScanNotice notice(notifier);
 
     relay::relayReceivedData(reinterpret_cast<const std::uint8_t*>(c.chunk.data()),
-                             static_cast<std::uint32_t>(c.chunk.size()), settings, status, desktop);
+                             static_cast<std::uint32_t>(c.chunk.size()), settings, status, desktop,
+                             notice);
 
     EXPECT_EQ(timeline, c.expected);
 }
@@ -51,9 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"status 'AB'", "key 0x41", "pause 30", "key 0x42", "pause 30"}},
         RelayCase{"LowerCaseIsNotConverted", "ai", false, false, "",
                   {"status 'ai'", "key 0x61", "pause 30", "key 0x69", "pause 30"}},
-        RelayCase{"ModifiersArePressedAndNeverReleased", "\x10\x11\x12", false, false, "",
-                  {"status '\x10\x11\x12'", "key 0x10", "pause 30", "key 0x11", "pause 30",
-                   "key 0x12", "pause 30"}},
+        // Held keys and system keys are not pressed, but keep their pause
+        // and their place in the status text.
+        RelayCase{"ModifiersAreNotPressed", "\x10\x11\x12", false, false, "",
+                  {"status '\x10\x11\x12'", "pause 30", "pause 30", "pause 30"}},
+        RelayCase{"XonBetweenLettersTypesTheLettersAlone", "A\x11" "B", false, false, "",
+                  {"status 'A\x11" "B'", "key 0x41", "pause 30", "pause 30", "key 0x42", "pause 30"}},
+        RelayCase{"WindowsKeyAndRTypeOnlyR", "\x5BR", false, false, "",
+                  {"status '\x5BR'", "pause 30", "key 0x52", "pause 30"}},
+        RelayCase{"TogglesArePressed", "\x14" "1\x90\x91", false, false, "",
+                  {"status '\x14" "1\x90\x91'", "key 0x14", "pause 30", "key 0x31", "pause 30",
+                   "key 0x90", "pause 30", "key 0x91", "pause 30"}},
         RelayCase{"HighBytesAreKeyCodesToo", "\xFF", false, false, "",
                   {"status '\xFF'", "key 0xFF", "pause 30"}},
         RelayCase{"MaximizeWithoutActivationTouchesNoWindow", "1", false, true, "Notepad",
@@ -67,30 +81,102 @@ INSTANTIATE_TEST_SUITE_P(
                   {"status '1'", "find 'Notepad'", "key 0x31", "pause 30"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Relay, ReadsTheDelayAnewBeforeEveryPause)
-{
+// One relay with its doubles, for the cases a table does not show well.
+class RelayFixture : public ::testing::Test {
+protected:
     Timeline timeline;
-    fakes::Desktop desktop(timeline);
-    fakes::Status status(timeline);
+    fakes::Desktop desktop{timeline};
+    fakes::Status status{timeline};
     fakes::Settings settings;
+    fakes::Notifier notifier{timeline};
+    relay::DroppedScanNotice notice{notifier};
+
+    void relay(const std::string& chunk)
+    {
+        relay::relayReceivedData(reinterpret_cast<const std::uint8_t*>(chunk.data()),
+                                 static_cast<std::uint32_t>(chunk.size()), settings, status, desktop,
+                                 notice);
+    }
+};
+
+TEST_F(RelayFixture, ReadsTheDelayAnewBeforeEveryPause)
+{
     settings.delayMs = 10;
     desktop.onPause = [&] { settings.delayMs += 40; };
 
-    const std::uint8_t chunk[] = {'A', 'B', 'C'};
-    relay::relayReceivedData(chunk, 3, settings, status, desktop);
+    relay("ABC");
 
     EXPECT_EQ(timeline, (Timeline{"status 'ABC'", "key 0x41", "pause 10", "key 0x42", "pause 50",
                                   "key 0x43", "pause 90"}));
 }
 
-TEST(Relay, AnEmptyChunkLeavesTheStatusAlone)
+TEST_F(RelayFixture, AnEmptyChunkLeavesTheStatusAlone)
 {
-    Timeline timeline;
-    fakes::Desktop desktop(timeline);
-    fakes::Status status(timeline);
-    fakes::Settings settings;
-    relay::relayReceivedData(nullptr, 0, settings, status, desktop);
+    relay::relayReceivedData(nullptr, 0, settings, status, desktop, notice);
     EXPECT_TRUE(timeline.empty());
+}
+
+// "Сканированный текст не передан: окно «Till» запущено с правами
+// администратора. Запустите Tavrino от имени администратора."
+const std::string DroppedTillScan =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xEE\xEA\xED\xEE \xABTill\xBB \xE7\xE0\xEF\xF3\xF9\xE5\xED\xEE "
+    "\xF1 \xEF\xF0\xE0\xE2\xE0\xEC\xE8 \xE0\xE4\xEC\xE8\xED\xE8\xF1\xF2\xF0\xE0\xF2\xEE\xF0\xE0. "
+    "\xC7\xE0\xEF\xF3\xF1\xF2\xE8\xF2\xE5 Tavrino \xEE\xF2 \xE8\xEC\xE5\xED\xE8 "
+    "\xE0\xE4\xEC\xE8\xED\xE8\xF1\xF2\xF0\xE0\xF2\xEE\xF0\xE0.'";
+
+TEST_F(RelayFixture, AWindowWithHigherRightsGetsNoKeysAndTheTrayTellsWhy)
+{
+    settings.activate = true;
+    settings.title = "Till";
+    desktop.existingTitle = "Till";
+    desktop.target.aboveOurRights = true;
+
+    relay("12");
+
+    EXPECT_EQ(timeline, (Timeline{"status '12'", "find 'Till'", "front 7", DroppedTillScan}));
+}
+
+TEST_F(RelayFixture, AKeyTheSystemDropsEndsTheChunkWithTheSameNotice)
+{
+    desktop.keysTaken = 1;
+
+    relay("123");
+
+    EXPECT_EQ(timeline, (Timeline{"status '123'", "key 0x31", "pause 30", "key 0x32 dropped",
+                                  DroppedTillScan}));
+}
+
+TEST_F(RelayFixture, TheNoticeComesOnceAMinuteForEachProgram)
+{
+    desktop.target.aboveOurRights = true;
+    const auto balloons = [&] {
+        return std::count_if(timeline.begin(), timeline.end(),
+                             [](const std::string& entry) { return entry.rfind("balloon", 0) == 0; });
+    };
+
+    relay("1");
+    desktop.advanceClock(59000);
+    relay("2");
+    EXPECT_EQ(balloons(), 1) << "the same program within a minute";
+
+    desktop.target.program = "C:\\Other\\pos.exe";
+    relay("3");
+    EXPECT_EQ(balloons(), 2) << "another program is told at once";
+
+    desktop.target.program = "C:\\Till\\till.exe";
+    desktop.advanceClock(1000);
+    relay("4");
+    EXPECT_EQ(balloons(), 3) << "a minute after the first";
+}
+
+TEST(NeverPressedKeys, AreExactlyTheHeldAndSystemKeys)
+{
+    std::set<int> expected{0x10, 0x11, 0x12, 0x5B, 0x5C, 0x5D, 0x5F};
+    for (int key = 0xA0; key <= 0xB7; ++key) expected.insert(key);
+    for (int key = 0; key < 256; ++key)
+        EXPECT_EQ(relay::isNeverPressed(static_cast<std::uint8_t>(key)), expected.count(key) == 1)
+            << fakes::hexByte(static_cast<unsigned>(key));
 }
 
 struct TrimCase {

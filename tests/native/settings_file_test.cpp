@@ -128,42 +128,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {"", false, true, "", "115200", 10},
                    crlfLines({Maximize + "=" + Yes, "BaudRate=115200", Delay + "=10"})}));
 
-// A settings file in memory, beside an executable in C:\App\.
+// A settings file in memory, beside an executable in a folder whose name
+// no 8-bit code page holds whole ("José Әлия").
 class MemoryFiles final : public platform::FileAccess {
 public:
-    std::map<std::string, std::string> files;
-    std::optional<std::string> failure; // thrown by the next read or write
+    std::map<platform::Path, std::string> files;
+    std::optional<std::wstring> failure; // thrown by the next read or write
 
-    std::string pathBesideExecutable(const std::string& fileName) const override
+    platform::Path pathBesideExecutable(const platform::Path& fileName) const override
     {
-        return "C:\\App\\" + fileName;
+        return L"C:\\Jos\u00E9 \u04D8\u043B\u0438\u044F\\" + fileName;
     }
-    bool fileExists(const std::string& path) const override { return files.count(path) != 0; }
-    std::string readWholeFile(const std::string& path) const override
+    bool fileExists(const platform::Path& path) const override { return files.count(path) != 0; }
+    std::string readWholeFile(const platform::Path& path) const override
     {
         if (failure) throw platform::FileError(*failure);
         return files.at(path);
     }
-    void replaceWholeFile(const std::string& path, const std::string& content) override
+    void replaceWholeFile(const platform::Path& path, const std::string& content) override
     {
         if (failure) throw platform::FileError(*failure);
         files[path] = content;
     }
 };
 
-const std::string SettingsPath = "C:\\App\\Tavrino.prm";
+const platform::Path SettingsPath = L"C:\\Jos\u00E9 \u04D8\u043B\u0438\u044F\\Tavrino.prm";
 
 TEST(LoadSettings, MissingFileGivesDefaultsWithoutReading)
 {
     MemoryFiles files;
-    files.failure = "must not be read";
+    files.failure = L"must not be read";
     EXPECT_EQ(settings::loadSettings(files), Defaults);
 }
 
 TEST(LoadSettings, ReadsTheFileBesideTheExecutable)
 {
     MemoryFiles files;
-    files.files["Tavrino.prm"] = "ComPort=COM1";
+    files.files[L"Tavrino.prm"] = "ComPort=COM1";
     files.files[SettingsPath] = "ComPort=COM2";
     EXPECT_EQ(settings::loadSettings(files).portIndex, 1);
 }
@@ -172,12 +173,12 @@ TEST(LoadSettings, ReadFailurePropagatesItsText)
 {
     MemoryFiles files;
     files.files[SettingsPath] = "";
-    files.failure = "Cannot open file \"C:\\App\\Tavrino.prm\". Busy";
+    files.failure = L"Cannot open file \"C:\\Jos\u00E9 \u04D8\u043B\u0438\u044F\\Tavrino.prm\". Busy";
     try {
         settings::loadSettings(files);
         FAIL() << "no error";
     } catch (const platform::FileError& error) {
-        EXPECT_STREQ(error.what(), files.failure->c_str());
+        EXPECT_TRUE(error.text() == *files.failure) << "the path reaches the box as it is";
     }
 }
 
@@ -193,7 +194,7 @@ TEST(SaveSettings, ReplacesTheFileBesideTheExecutable)
 TEST(SaveSettings, WriteFailurePropagates)
 {
     MemoryFiles files;
-    files.failure = "Cannot create file \"C:\\App\\Tavrino.prm\". Denied";
+    files.failure = L"Cannot create file \"C:\\App\\Tavrino.prm\". Denied";
     EXPECT_THROW(settings::saveSettings(files, {}), platform::FileError);
 }
 

@@ -1,5 +1,6 @@
 // Test fixture: a plain top-level window that logs what it receives.
-// Usage: target_window.exe <title> <log file> [--hang-on-maximize]
+// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang]
+// --hang stops answering messages as soon as the window is up.
 // Log lines: "<microseconds> <event> [0x<code>]", event one of keydown, keyup,
 // char, activate, deactivate, maximize, ready.
 #include <windows.h>
@@ -55,12 +56,13 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::fputs("usage: target_window <title> <log file> [--hang-on-maximize]\n", stderr);
+        std::fputs("usage: target_window <title> <log file> [--hang-on-maximize | --hang]\n", stderr);
         return 2;
     }
     logFile = _wfopen(argv[2], L"w");
     if (logFile == nullptr) return 3;
-    hangOnMaximize = argc > 3 && std::wstring(argv[3]) == L"--hang-on-maximize";
+    const std::wstring option = argc > 3 ? argv[3] : L"";
+    hangOnMaximize = option == L"--hang-on-maximize";
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProc;
@@ -77,6 +79,7 @@ int wmain(int argc, wchar_t** argv)
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     logEvent("ready");
+    if (option == L"--hang") Sleep(INFINITE);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

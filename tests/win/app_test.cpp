@@ -2,52 +2,29 @@
 // connect, typing scans, the tray icon, hiding instead of closing, the ways
 // out. Runs with COM7 and COM8 joined by a virtual cable (with_serial_pair.sh);
 // the test plays the scanner on COM8.
-#include "relay/link_texts.h"
+#include "tests/win/expected_texts.h"
 #include "tests/win/fake_tray.h"
 #include "tests/win/target_process.h"
 #include "tests/win/tavrino_app.h"
+#include "tests/win/till_settings.h"
 #include <commctrl.h>
+#include <dbt.h>
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 
+namespace texts = wintest::texts;
 using wintest::FakeTray;
 using wintest::TavrinoApp;
 using wintest::TargetWindow;
 
 constexpr char TargetTitle[] = "Scan Receiver";
 
-// Settings file of a program that connects to COM7 and types into the target.
-std::string settingsFile(bool maximize, int delay = 10)
-{
-    std::string file = "\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA \xE0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xF3\xE5"
-                       "\xEC\xEE\xE3\xEE \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xFF=scan receiver\r\n"
-                       "\xC0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE"
-                       "\xE6\xE5\xED\xE8\xE5=\xE4\xE0\r\n";
-    if (maximize)
-        file += "\xCC\xE0\xEA\xF1\xE8\xEC\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6"
-                "\xE5\xED\xE8\xE5=\xC4\xC0\r\n";
-    file += "ComPort=COM7\r\nBaudRate=9600\r\n\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=" + std::to_string(delay) + "\r\n";
-    return file;
-}
-
-// The scanner's end of the cable.
-class Scanner {
-public:
-    explicit Scanner(const wchar_t* device = L"\\\\.\\COM8")
-        : port_(CreateFileW(device, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    bool opened() const { return port_.valid(); }
-    void send(const std::string& bytes) const
-    {
-        DWORD written = 0;
-        WriteFile(port_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    }
-
-private:
-    platform::win32::UniqueHandle port_;
-};
+using wintest::Scanner;
+using wintest::tillSettings;
 
 bool portOpens(const wchar_t* device)
 {
@@ -81,14 +58,13 @@ TEST_F(App, WithoutASettingsFileItWarnsAboutTheEmptyPortAndStaysResident)
     app.start();
     const auto box = app.waitForBox();
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->caption, relay::texts::Error);
-    EXPECT_EQ(box->text, std::string(relay::texts::CannotConnectToPort) + "\"\".\r\n" +
-                             relay::texts::PortBusyOrWrongParameters);
+    EXPECT_EQ(box->caption, texts::ErrorCaption);
+    EXPECT_EQ(box->text, texts::cannotConnect(""));
     EXPECT_FALSE(IsWindowVisible(app.mainWindow()));
     app.pressOk(*box);
 
     EXPECT_FALSE(app.waitForExit(1000).has_value()) << "stays resident";
-    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), relay::texts::Connect);
+    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), texts::Connect);
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
     EXPECT_EQ(tray.callsOf(app.processId()).front().tip, L"Tavrino");
 }
@@ -107,13 +83,13 @@ TEST_P(Scans, AreTypedIntoTheTargetWithNoWindowAndNoBox)
     TargetWindow target(L"Scan Receiver");
     TargetWindow other(L"Somewhere Else");
     SetForegroundWindow(other.window());
-    TavrinoApp app(settingsFile(GetParam().maximize));
+    TavrinoApp app(tillSettings(GetParam().maximize));
     app.start();
     ASSERT_NE(app.mainWindow(), nullptr);
     EXPECT_TRUE(app.noBoxFor(1500));
     EXPECT_FALSE(IsWindowVisible(app.mainWindow()));
     ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
-    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), relay::texts::Disconnect);
+    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), texts::Disconnect);
 
     Scanner scanner;
     ASSERT_TRUE(scanner.opened());
@@ -135,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Options, Scans,
 TEST_F(App, ADelayChangedInTheWindowAppliesFromTheNextChunk)
 {
     TargetWindow target(L"Scan Receiver");
-    TavrinoApp app(settingsFile(false, 10));
+    TavrinoApp app(tillSettings(false, 10));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
@@ -155,13 +131,13 @@ TEST_F(App, ADelayChangedInTheWindowAppliesFromTheNextChunk)
 
 TEST_F(App, TrayIconAnimatesWhileConnectedAndShowsFrameZeroAfterDisconnect)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 3, 8000)) << "a step every 1.5 s";
     PostMessageW(tavrinoControl(app, "btnConnect"), BM_CLICK, 0, 0);
     wintest::pumpMessages(500);
-    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), relay::texts::Connect);
+    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), texts::Connect);
 
     std::vector<std::vector<unsigned char>> shown;
     for (const auto& call : tray.callsOf(app.processId())) shown.push_back(call.icon);
@@ -185,7 +161,7 @@ TEST_F(App, TrayIconComesBackForANewTaskbarAndADoubleClickShowsTheWindow)
     ASSERT_TRUE(app.startPastPortWarning());
     ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
 
-    FakeTray::announceTaskbarCreated();
+    tray.restartTaskbar();
     EXPECT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 2, 5000));
 
     // The first time it opens in the middle of the screen, later where it was.
@@ -216,49 +192,161 @@ TEST_F(App, TrayIconComesBackForANewTaskbarAndADoubleClickShowsTheWindow)
     EXPECT_FALSE(IsWindowVisible(app.mainWindow())) << "a single click does nothing";
 }
 
-// The cable's end pulled out, as with an unplugged USB adapter.
-void cutTheCable()
+// The virtual cable behind a port (with_serial_pair.sh), which can be
+// pulled out and plugged in again as a USB adapter would.
+class Cable {
+public:
+    explicit Cable(int port = 7)
+    {
+        char linuxPath[MAX_PATH] = {};
+        const std::string variable = "TAVRINO_CABLE_" + std::to_string(port);
+        if (GetEnvironmentVariableA(variable.c_str(), linuxPath, MAX_PATH) == 0)
+            throw std::runtime_error("run under with_serial_pair.sh");
+        directory_ = std::string("Z:") + linuxPath;
+        for (char& c : directory_)
+            if (c == '/') c = '\\';
+    }
+
+    void unplug() const
+    {
+        platform::win32::UniqueHandle flag(
+            CreateFileA(path("unplug").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        waitUntil(true);
+    }
+    void plugIn() const
+    {
+        DeleteFileA(path("unplug").c_str());
+        waitUntil(false);
+    }
+
+private:
+    std::string path(const char* name) const { return directory_ + "\\" + name; }
+    void waitUntil(bool unplugged) const
+    {
+        for (int i = 0; i < 100; ++i) {
+            if ((GetFileAttributesA(path("unplugged").c_str()) != INVALID_FILE_ATTRIBUTES) == unplugged) return;
+            Sleep(50);
+        }
+        throw std::runtime_error("the cable did not follow");
+    }
+
+    std::string directory_;
+};
+
+// A copy connected to COM7 whose scanner has just been unplugged.
+class Unplugged : public App {
+protected:
+    TavrinoApp app{tillSettings(false)};
+    Cable cable;
+    HWND button = nullptr;
+
+    void SetUp() override
+    {
+        app.start();
+        ASSERT_TRUE(app.noBoxFor(1500));
+        button = tavrinoControl(app, "btnConnect");
+        ASSERT_EQ(wintest::windowText(button), texts::Disconnect);
+        ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "animating";
+        cable.unplug();
+        ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 5000)) << "the closed state";
+    }
+    void TearDown() override { cable.plugIn(); } // the next test needs its cable
+};
+
+TEST_F(Unplugged, ShowsTheClosedStateAndComesBackByItself)
 {
-    char linuxPath[MAX_PATH] = {};
-    ASSERT_GT(GetEnvironmentVariableA("TAVRINO_CABLE_CUT", linuxPath, MAX_PATH), 0u)
-        << "run under with_serial_pair.sh";
-    std::string path = std::string("Z:") + linuxPath;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    platform::win32::UniqueHandle flag(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-    ASSERT_TRUE(flag.valid());
-    flag.reset();
-    // The file goes once a new cable is in place.
-    for (int i = 0; i < 100 && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
-}
-
-TEST_F(App, AnUnpluggedPortShowsTheClosedStateAndCanBeOpenedAgain)
-{
-    TavrinoApp app(settingsFile(false));
-    app.start();
-    ASSERT_TRUE(app.noBoxFor(1500));
-    HWND button = tavrinoControl(app, "btnConnect");
-    ASSERT_EQ(wintest::windowText(button), relay::texts::Disconnect);
-    ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "animating";
-
-    cutTheCable();
-
-    EXPECT_EQ(wintest::windowText(button), relay::texts::Connect);
+    TargetWindow target(L"Scan Receiver");
     EXPECT_TRUE(app.noBoxFor(500)) << "no box for a lost port";
     const std::size_t calls = tray.callsOf(app.processId()).size();
     wintest::pumpMessages(3200);
-    EXPECT_EQ(tray.callsOf(app.processId()).size(), calls) << "the animation has stopped";
+    EXPECT_EQ(tray.callsOf(app.processId()).size(), calls) << "the animation has stopped, and failed retries show nothing";
 
+    cable.plugIn();
+    EXPECT_TRUE(wintest::waitForText(button, texts::Disconnect, 3000))
+        << "reopened within 3 s";
+    EXPECT_TRUE(app.noBoxFor(300));
+    Scanner().send("R1\r");
+    ASSERT_TRUE(target.waitForCount("keydown", 3));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x52, 0x31, 0x0D}));
+}
+
+// The arrival the system broadcasts when a serial port appears.
+void announcePortArrival(const std::wstring& name)
+{
+    const std::size_t nameAt = offsetof(DEV_BROADCAST_PORT_W, dbcp_name);
+    std::vector<unsigned char> arrival(nameAt + (name.size() + 1) * sizeof(wchar_t), 0);
+    auto* header = reinterpret_cast<DEV_BROADCAST_PORT_W*>(arrival.data());
+    header->dbcp_size = static_cast<DWORD>(arrival.size());
+    header->dbcp_devicetype = DBT_DEVTYP_PORT;
+    std::memcpy(arrival.data() + nameAt, name.c_str(), name.size() * sizeof(wchar_t));
+    // As the system does it: sent to every top-level window, the hidden ones
+    // included, waiting for each.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                        reinterpret_cast<LPARAM>(arrival.data()), SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+TEST_F(Unplugged, AnArrivingPortIsReopenedAtOnce)
+{
+    cable.plugIn();
+    // Sent, not posted: the reopen has happened when the broadcast returns,
+    // sooner than the next two-second retry.
+    ASSERT_EQ(wintest::windowText(button), texts::Connect);
+    announcePortArrival(L"COM7");
+    EXPECT_EQ(wintest::windowText(button), texts::Disconnect);
+}
+
+TEST_F(Unplugged, AfterTheUsersOwnClickAReturningPortStaysClosed)
+{
+    PostMessageW(button, BM_CLICK, 0, 0); // the user tries, and is told the port is gone
+    const auto box = app.waitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, texts::cannotConnect("COM7"));
+    app.pressOk(*box);
+
+    cable.plugIn();
+    announcePortArrival(L"COM7");
+    wintest::pumpMessages(4500); // two retry periods
+    EXPECT_EQ(wintest::windowText(button), texts::Connect);
+}
+
+TEST_F(App, AfterTheUsersDisconnectAnArrivingPortIsNotOpened)
+{
+    TavrinoApp app(tillSettings(false));
+    app.start();
+    ASSERT_TRUE(app.noBoxFor(1500));
+    HWND button = tavrinoControl(app, "btnConnect");
     PostMessageW(button, BM_CLICK, 0, 0);
-    EXPECT_TRUE(app.noBoxFor(1000));
-    EXPECT_EQ(wintest::windowText(button), relay::texts::Disconnect) << "the new cable opens";
+    ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 2000));
+
+    announcePortArrival(L"COM7");
+    wintest::pumpMessages(2500); // past a retry period
+    EXPECT_EQ(wintest::windowText(button), texts::Connect);
+}
+
+TEST_F(App, HeldAndSystemKeysOfAScanAreNotPressed)
+{
+    TargetWindow target(L"Scan Receiver");
+    TavrinoApp app(tillSettings(false));
+    app.start();
+    ASSERT_TRUE(app.noBoxFor(1500));
+    ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
+
+    Scanner().send("A\x11" "B\x5B" "C\r");
+
+    ASSERT_TRUE(target.waitForCount("keydown", 4));
+    wintest::pumpMessages(300);
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x41, 0x42, 0x43, 0x0D}));
+    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "lblScanString")), "A\x11" "B\x5B" "C\r");
+    for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU,
+                    VK_RMENU, VK_LWIN, VK_RWIN})
+        EXPECT_FALSE(GetAsyncKeyState(key) & 0x8000) << "key " << key << " is held";
 }
 
 TEST_F(App, TheCloseBoxHidesTheWindowAndRelayingGoesOn)
 {
     TargetWindow target(L"Scan Receiver");
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
     ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
@@ -273,7 +361,7 @@ TEST_F(App, TheCloseBoxHidesTheWindowAndRelayingGoesOn)
 
 TEST_F(App, ACloseRequestWhileHiddenEndsTheProgramAndFreesThePort)
 {
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
 
@@ -318,7 +406,7 @@ TEST_F(App, LogOffIsRefusedWhileShownAndEndsTheProgramWhileHidden)
 
 TEST_F(App, AnUnsavedChangeIsGoneAfterARestart)
 {
-    const std::string file = settingsFile(false);
+    const std::string file = tillSettings(false);
     TavrinoApp first(file);
     first.start();
     ASSERT_TRUE(first.noBoxFor(1500));
@@ -335,7 +423,7 @@ TEST_F(App, AnUnsavedChangeIsGoneAfterARestart)
 TEST_F(App, ALateTaskbarIsWaitedFor)
 {
     tray.refuseAdds(true);
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     {
         // Held open for writing while there is no taskbar: a load would fail with a box.
         platform::win32::UniqueHandle lock(CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr,
@@ -350,13 +438,13 @@ TEST_F(App, ALateTaskbarIsWaitedFor)
     FakeTray::announceTaskbarCreated();
     EXPECT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 3000));
     EXPECT_TRUE(app.noBoxFor(1500));
-    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), relay::texts::Disconnect);
+    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), texts::Disconnect);
 }
 
 TEST_F(App, ATrayIconThatCannotBeAddedEndsTheProgramBeforeSettingsOrPort)
 {
     tray.refuseAdds(true);
-    TavrinoApp app(settingsFile(false));
+    TavrinoApp app(tillSettings(false));
     // Held open for writing: a load would fail with a box of its own.
     platform::win32::UniqueHandle lock(CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr,
                                                    OPEN_EXISTING, 0, nullptr));
@@ -371,6 +459,98 @@ TEST_F(App, ATrayIconThatCannotBeAddedEndsTheProgramBeforeSettingsOrPort)
     app.pressOk(*box);
     EXPECT_EQ(app.waitForExit(5000), std::optional<DWORD>(1));
     EXPECT_EQ(pendingBytes(L"\\\\.\\COM7"), "X");
+}
+
+TEST_F(App, ASpuriousTaskbarCreatedKeepsTheIconAnimatingAndRemovedAtExit)
+{
+    TavrinoApp app(tillSettings(false));
+    app.start();
+    ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
+    ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "animating";
+
+    FakeTray::announceTaskbarCreated(); // the icon is still there: a second add is refused
+    const auto modifies = [&] {
+        std::size_t accepted = 0;
+        for (const auto& call : tray.callsOf(app.processId()))
+            accepted += call.command == NIM_MODIFY && call.accepted;
+        return accepted;
+    };
+    wintest::pumpMessages(300);
+    const std::size_t before = modifies();
+    EXPECT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, before + 2, 5000)) << "still stepping";
+
+    PostMessageW(app.mainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.waitForExit(10000), std::optional<DWORD>(0));
+    EXPECT_TRUE(tray.waitFor(app.processId(), NIM_DELETE, 1, 1000)) << "removed at exit";
+}
+
+// The window by which a running copy is reached.
+HWND instanceWindow(const TavrinoApp& app)
+{
+    return FindWindowW(L"TavrinoInstance", app.executablePath().c_str());
+}
+
+TEST_F(App, StartedAgainFromItsFolderTheRunningCopyShowsItsWindow)
+{
+    TavrinoApp app(tillSettings(false));
+    app.start();
+    ASSERT_TRUE(app.noBoxFor(1500));
+    ASSERT_FALSE(IsWindowVisible(app.mainWindow()));
+    // Held for writing: a second copy that read it would show a box.
+    platform::win32::UniqueHandle lock(CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr,
+                                                   OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock.valid());
+
+    std::wstring otherCase = app.executablePath();
+    CharUpperW(otherCase.data());
+    for (const std::wstring& path : {app.executablePath(), otherCase}) {
+        ShowWindow(app.mainWindow(), SW_HIDE);
+        EXPECT_EQ(wintest::runToExit(path, 15000), std::optional<DWORD>(0));
+        wintest::pumpMessages(300);
+        EXPECT_TRUE(IsWindowVisible(app.mainWindow()));
+    }
+    EXPECT_TRUE(app.noBoxFor(300));
+    EXPECT_EQ(tray.callsOf(app.processId()).size(), tray.calls().size()) << "one icon, of the first copy";
+    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), texts::Disconnect);
+}
+
+TEST_F(App, CopiesInTwoFoldersRunSideBySideEachWithItsPort)
+{
+    TargetWindow first(L"Scan Receiver");
+    TargetWindow second(L"Second Receiver");
+    TavrinoApp one(tillSettings(false));
+    TavrinoApp two(tillSettings(false, 10, "COM5", "second receiver"));
+    one.start();
+    two.start();
+    ASSERT_TRUE(one.noBoxFor(1500));
+    ASSERT_TRUE(two.noBoxFor(300));
+    // The open purges what came before it.
+    EXPECT_TRUE(one.waitUntilConnected());
+    EXPECT_TRUE(two.waitUntilConnected());
+
+    Scanner(L"\\\\.\\COM8").send("1\r");
+    ASSERT_TRUE(first.waitForCount("keydown", 2));
+    Scanner(L"\\\\.\\COM6").send("2\r");
+    ASSERT_TRUE(second.waitForCount("keydown", 2));
+    wintest::pumpMessages(200);
+    EXPECT_EQ(first.codes("keydown"), (std::vector<int>{0x31, 0x0D}));
+    EXPECT_EQ(second.codes("keydown"), (std::vector<int>{0x32, 0x0D}));
+}
+
+TEST_F(App, WmCloseToItsInstanceWindowEndsItAsTheMenusExitDoes)
+{
+    TavrinoApp app(tillSettings(false));
+    app.start();
+    ASSERT_TRUE(app.noBoxFor(1500));
+    ShowWindow(app.mainWindow(), SW_SHOW); // a close of the shown window would only hide it
+    HWND instance = instanceWindow(app);
+    ASSERT_NE(instance, nullptr);
+
+    SendMessageW(instance, WM_CLOSE, 0, 0);
+
+    EXPECT_EQ(app.waitForExit(10000), std::optional<DWORD>(0));
+    EXPECT_TRUE(tray.waitFor(app.processId(), NIM_DELETE, 1, 1000));
+    EXPECT_TRUE(portOpens(L"\\\\.\\COM7"));
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // The relay's Win32 operations against a real window under Wine.
 #include "platform/win32/desktop.h"
 #include "platform/win32/text.h"
+#include "relay/foreground_policy.h"
 #include "relay/received_data_relay.h"
 #include "relay/window_activation.h"
 #include "tests/win/fixed_settings.h"
 #include "tests/win/target_process.h"
 #include <gtest/gtest.h>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -15,12 +20,21 @@ using wintest::TargetWindow;
 
 using Settings = wintest::FixedSettings;
 
+// Programs of equal rights: nothing is ever dropped, so no balloon either.
+struct NoBalloon final : platform::Notifier {
+    void warn(const std::string&, const std::string& text) override { ADD_FAILURE() << "balloon: " << text; }
+};
+
 void relay(const std::string& bytes, const Settings& settings, Win32Desktop& desktop)
 {
     wintest::NoStatus status;
+    NoBalloon balloons;
+    relay::DroppedScanNotice notice(balloons);
     relay::relayReceivedData(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                             static_cast<std::uint32_t>(bytes.size()), settings, status, desktop);
+                             static_cast<std::uint32_t>(bytes.size()), settings, status, desktop, notice);
 }
+
+double secondsSince(ULONGLONG startMs) { return static_cast<double>(GetTickCount64() - startMs) / 1000.0; }
 
 // A window of our own takes the foreground, so a later activation is visible.
 void focusElsewhere(const TargetWindow& other)
@@ -107,16 +121,80 @@ TEST(KeyDelivery, WithoutAWindowOfThatTitleTheFocusedWindowGetsTheKeys)
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x58, 0x59}));
 }
 
-TEST(Maximize, AHungTargetDoesNotHoldTheCallerForever)
+TEST(KeyDelivery, AMinimizedTargetIsRestoredBroughtForwardAndGetsEveryKey)
 {
-    TargetWindow target(L"Hung Target", /*hangOnMaximize=*/true);
+    TargetWindow target(L"Minimized Target");
+    TargetWindow other(L"Minimized Elsewhere");
+    ShowWindow(target.window(), SW_MINIMIZE);
+    focusElsewhere(other);
+    ASSERT_TRUE(IsIconic(target.window()));
+    Settings settings;
+    settings.activate = true;
+    settings.title = "minimized target";
     Win32Desktop desktop;
+
+    relay("M1\r", settings, desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", 3)) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x4D, 0x31, 0x0D}));
+    EXPECT_FALSE(IsIconic(target.window()));
+    EXPECT_EQ(GetForegroundWindow(), target.window());
+}
+
+// Runs the call on a thread of its own and gives up waiting after a while,
+// so a call that hangs fails the test instead of holding it.
+template <typename Call> std::optional<double> secondsTaken(Call call, unsigned giveUpMs = 20000)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    const ULONGLONG start = GetTickCount64();
+    std::thread([call, done] {
+        call();
+        done->set_value();
+    }).detach();
+    if (finished.wait_for(std::chrono::milliseconds(giveUpMs)) != std::future_status::ready) return std::nullopt;
+    return secondsSince(start);
+}
+
+TEST(HungTarget, AMaximizeRequestGivesUpAfterItsBound)
+{
+    TargetWindow target(L"Hung Target", TargetWindow::Behaviour::HangsOnMaximize);
     const auto window = reinterpret_cast<platform::WindowHandle>(target.window());
 
-    std::thread caller([&] { desktop.maximize(window); });
-    caller.join(); // would never return with a plain SendMessage
+    const auto seconds = secondsTaken([window] { Win32Desktop().maximize(window); });
 
+    ASSERT_TRUE(seconds.has_value()) << "the maximize request never returned";
+    EXPECT_NEAR(*seconds, 5.0, 1.0);
     EXPECT_EQ(target.codes("maximize").size(), 1u);
+}
+
+TEST(HungTarget, BringingItForwardEndsWithinItsBound)
+{
+    TargetWindow target(L"Frozen Target", TargetWindow::Behaviour::Hangs);
+    TargetWindow other(L"Frozen Elsewhere");
+    focusElsewhere(other);
+    const auto window = reinterpret_cast<platform::WindowHandle>(target.window());
+
+    const auto seconds = secondsTaken([window] {
+        Win32Desktop desktop;
+        relay::bringForward(window, desktop);
+    });
+
+    ASSERT_TRUE(seconds.has_value()) << "bringing a hung window forward never returned";
+    EXPECT_LT(*seconds, 2.0);
+}
+
+TEST(Rights, AProgramOfTheSameUserIsNotAboveOurs)
+{
+    TargetWindow target(L"Rights Target");
+    SetForegroundWindow(target.window());
+    wintest::pumpMessages(200);
+
+    const platform::KeyboardTarget seen = Win32Desktop().keyboardTarget();
+
+    EXPECT_EQ(seen.title, "Rights Target");
+    EXPECT_NE(seen.program.find("target_window.exe"), std::string::npos) << seen.program;
+    EXPECT_FALSE(seen.aboveOurRights);
 }
 
 } // namespace

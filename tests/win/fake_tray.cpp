@@ -90,11 +90,23 @@ LRESULT CALLBACK FakeTray::windowProc(HWND window, UINT message, WPARAM wParam, 
     call.tip.assign(data.szTip, wcsnlen(data.szTip, 128));
     const auto* extra = static_cast<const unsigned char*>(copy->lpData) + sizeof(PackedNotifyData);
     call.icon.assign(extra, extra + (copy->cbData - sizeof(PackedNotifyData)));
-    call.accepted = !(call.command == NIM_ADD && activeTray->refuseAdds_);
-    {
-        std::lock_guard<std::mutex> lock(activeTray->mutex_);
-        activeTray->calls_.push_back(call);
+    if (call.flags & NIF_INFO) {
+        call.infoTitle.assign(data.szInfoTitle, wcsnlen(data.szInfoTitle, 64));
+        call.info.assign(data.szInfo, wcsnlen(data.szInfo, 256));
+        call.infoFlags = data.dwInfoFlags;
     }
+    std::lock_guard<std::mutex> lock(activeTray->mutex_);
+    const std::pair<HWND, UINT> key{call.owner, call.id};
+    const bool known = activeTray->icons_.count(key) != 0;
+    switch (call.command) {
+    case NIM_ADD: call.accepted = !known && !activeTray->refuseAdds_; break;
+    case NIM_MODIFY: call.accepted = known; break;
+    case NIM_DELETE: call.accepted = known; break;
+    default: call.accepted = true; break;
+    }
+    if (call.accepted && call.command == NIM_ADD) activeTray->icons_.insert(key);
+    if (call.accepted && call.command == NIM_DELETE) activeTray->icons_.erase(key);
+    activeTray->calls_.push_back(call);
     return call.accepted ? TRUE : FALSE;
 }
 
@@ -127,6 +139,15 @@ bool FakeTray::waitFor(DWORD processId, DWORD command, std::size_t count, unsign
 void FakeTray::announceTaskbarCreated()
 {
     PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+}
+
+void FakeTray::restartTaskbar()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        icons_.clear();
+    }
+    announceTaskbarCreated();
 }
 
 void FakeTray::sendMouse(const TrayCall& icon, UINT mouseMessage) const

@@ -1,6 +1,7 @@
 #pragma once
 // Live settings and a status sink that the Windows tests set by hand, where no
 // window holds them.
+#include "platform/desktop.h"
 #include "relay/live_settings.h"
 
 namespace wintest {
@@ -21,6 +22,10 @@ struct FixedSettings final : relay::LiveSettings {
 
 struct NoStatus final : relay::StatusSink {
     void showStatus(const std::string&) override {}
+};
+
+struct NoBalloons final : platform::Notifier {
+    void warn(const std::string&, const std::string&) override {}
 };
 
 } // namespace wintest

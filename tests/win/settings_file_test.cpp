@@ -5,6 +5,7 @@
 #include "platform/win32/text.h"
 #include "settings/settings_file.h"
 #include "tests/win/target_process.h"
+#include "tests/win/test_files.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <optional>
@@ -12,7 +13,7 @@
 namespace {
 
 using platform::win32::fromWide;
-using platform::win32::systemErrorText;
+using platform::win32::systemErrorMessage;
 using platform::win32::UniqueHandle;
 using platform::win32::Win32FileAccess;
 
@@ -20,69 +21,27 @@ constexpr char ChildFlag[] = "--load-settings-child";
 
 void writeBytes(const std::wstring& path, const std::string& bytes)
 {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file) << "cannot write " << fromWide(path);
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_TRUE(wintest::writeFileBytes(path, bytes)) << "cannot write " << fromWide(path);
 }
 
-std::optional<std::string> readBytes(const std::wstring& path)
-{
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read != 0)
-        bytes.append(buffer, read);
-    return bytes;
-}
-
-std::vector<std::wstring> namesIn(const std::wstring& directory)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((directory + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
-void removeTree(const std::wstring& directory)
-{
-    for (const std::wstring& name : namesIn(directory)) {
-        const std::wstring path = directory + name;
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!DeleteFileW(path.c_str())) removeTree(path + L"\\");
-    }
-    RemoveDirectoryW(directory.c_str());
-}
-
-// A fresh directory with a Cyrillic name ("Настройки"), so every path goes
-// through the Windows-1251 conversion; removed with all it holds.
+// A fresh directory named with letters both in Windows-1251 and outside it
+// ("Настройки José Әлия", as a user's profile may be), so a path that
+// passed through that code page would name another folder; removed with
+// all it holds.
 class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
         root_ = wintest::uniqueTempPath(L"settings") + L"\\";
-        dir = root_ + L"\x041D\x0430\x0441\x0442\x0440\x043E\x0439\x043A\x0438\\";
+        dir = root_ + L"\x041D\x0430\x0441\x0442\x0440\x043E\x0439\x043A\x0438 Jos\x00E9 \x04D8\x043B\x0438\x044F\\";
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
         target = dir + L"Tavrino.prm";
-        targetText = fromWide(target);
     }
-    void TearDown() override { removeTree(root_); }
+    void TearDown() override { wintest::removeTree(root_); }
 
     std::wstring dir;
     std::wstring target;
-    std::string targetText; // the same path in Windows-1251
     Win32FileAccess files;
 
 private:
@@ -106,8 +65,8 @@ void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class Placement : public SettingsFiles, public ::testing::WithParamInterface<PlacementCase> {};
 
-// A copy of this program loads the settings while its working directory holds
-// a decoy file; only the one beside the copy may count.
+// A copy of this program loads the settings, and saves them again, while its
+// working directory holds a decoy file; only the one beside the copy may count.
 TEST_P(Placement, OnlyTheFileBesideTheExecutableCounts)
 {
     const std::wstring app = dir + L"app\\", elsewhere = dir + L"elsewhere\\";
@@ -137,6 +96,11 @@ TEST_P(Placement, OnlyTheFileBesideTheExecutableCounts)
     DWORD exitCode = 0;
     GetExitCodeProcess(process.get(), &exitCode);
     EXPECT_EQ(exitCode, static_cast<DWORD>(GetParam().expectedDelay));
+    if (GetParam().beside != Beside::Directory) {
+        EXPECT_EQ(wintest::fileBytes(app + L"Tavrino.prm"),
+                  "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=" + std::to_string(GetParam().expectedDelay) + "\r\n");
+    }
+    EXPECT_EQ(wintest::fileBytes(elsewhere + L"Tavrino.prm"), "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=150\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Placement,
@@ -151,8 +115,8 @@ TEST_F(SettingsFiles, ReadGivesEveryByte)
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     writeBytes(target, all);
-    EXPECT_TRUE(files.fileExists(targetText));
-    EXPECT_EQ(files.readWholeFile(targetText), all);
+    EXPECT_TRUE(files.fileExists(target));
+    EXPECT_EQ(files.readWholeFile(target), all);
 }
 
 TEST_F(SettingsFiles, ReadSharesWithOtherReaders)
@@ -161,7 +125,7 @@ TEST_F(SettingsFiles, ReadSharesWithOtherReaders)
     UniqueHandle reader(CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(reader);
-    EXPECT_EQ(files.readWholeFile(targetText), OldContent);
+    EXPECT_EQ(files.readWholeFile(target), OldContent);
 }
 
 class HeldForWriting : public SettingsFiles, public ::testing::WithParamInterface<DWORD> {};
@@ -172,13 +136,14 @@ TEST_P(HeldForWriting, ReadFailsWithTheSystemsReason)
     UniqueHandle writer(CreateFileW(target.c_str(), GENERIC_WRITE, GetParam(), nullptr,
                                     OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(writer);
-    EXPECT_TRUE(files.fileExists(targetText));
+    EXPECT_TRUE(files.fileExists(target));
     try {
-        files.readWholeFile(targetText);
+        files.readWholeFile(target);
         FAIL() << "read succeeded";
     } catch (const platform::FileError& error) {
-        EXPECT_EQ(error.what(), "Cannot open file \"" + targetText + "\". " +
-                                    systemErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_TRUE(error.text() == L"Cannot open file \"" + target + L"\". " +
+                                        systemErrorMessage(ERROR_SHARING_VIOLATION))
+            << error.what();
     }
 }
 
@@ -192,29 +157,30 @@ INSTANTIATE_TEST_SUITE_P(Sharing, HeldForWriting,
 TEST_F(SettingsFiles, SaveReplacesALongerFileAndLeavesNothingElse)
 {
     writeBytes(target, OldContent + OldContent);
-    files.replaceWholeFile(targetText, NewContent);
-    EXPECT_EQ(readBytes(target), NewContent);
-    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+    files.replaceWholeFile(target, NewContent);
+    EXPECT_EQ(wintest::fileBytes(target), NewContent);
+    EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 TEST_F(SettingsFiles, SaveCreatesAMissingFile)
 {
-    files.replaceWholeFile(targetText, NewContent);
-    EXPECT_EQ(readBytes(target), NewContent);
-    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+    files.replaceWholeFile(target, NewContent);
+    EXPECT_EQ(wintest::fileBytes(target), NewContent);
+    EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 TEST_F(SettingsFiles, SaveIntoAMissingDirectoryNamesTheSettingsFile)
 {
-    const std::string path = fromWide(dir) + "missing\\Tavrino.prm";
+    const std::wstring path = dir + L"missing\\Tavrino.prm";
     try {
         files.replaceWholeFile(path, NewContent);
         FAIL() << "save succeeded";
     } catch (const platform::FileError& error) {
-        EXPECT_EQ(error.what(),
-                  "Cannot create file \"" + path + "\". " + systemErrorText(ERROR_PATH_NOT_FOUND));
+        EXPECT_TRUE(error.text() ==
+                    L"Cannot create file \"" + path + L"\". " + systemErrorMessage(ERROR_PATH_NOT_FOUND))
+            << error.what();
     }
-    EXPECT_TRUE(namesIn(dir).empty());
+    EXPECT_TRUE(wintest::folderContents(dir).empty());
 }
 
 TEST_F(SettingsFiles, SaveOverAReadOnlyFileFailsAndKeepsIt)
@@ -222,14 +188,15 @@ TEST_F(SettingsFiles, SaveOverAReadOnlyFileFailsAndKeepsIt)
     writeBytes(target, OldContent);
     ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
     try {
-        files.replaceWholeFile(targetText, NewContent);
+        files.replaceWholeFile(target, NewContent);
         FAIL() << "save succeeded";
     } catch (const platform::FileError& error) {
-        EXPECT_EQ(error.what(),
-                  "Cannot create file \"" + targetText + "\". " + systemErrorText(ERROR_ACCESS_DENIED));
+        EXPECT_TRUE(error.text() ==
+                    L"Cannot create file \"" + target + L"\". " + systemErrorMessage(ERROR_ACCESS_DENIED))
+            << error.what();
     }
-    EXPECT_EQ(readBytes(target), OldContent);
-    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+    EXPECT_EQ(wintest::fileBytes(target), OldContent);
+    EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 // Another program has the file open while we save: the temporary file is
@@ -240,24 +207,24 @@ class HeldWhileSaving : public SettingsFiles, public ::testing::WithParamInterfa
 TEST_P(HeldWhileSaving, LeavesOldOrNewContentNeverAMix)
 {
     writeBytes(target, OldContent);
-    std::optional<std::string> failure;
+    std::optional<std::wstring> failure;
     {
         UniqueHandle holder(CreateFileW(target.c_str(), GENERIC_READ, GetParam(), nullptr,
                                         OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(holder);
         try {
-            files.replaceWholeFile(targetText, NewContent);
+            files.replaceWholeFile(target, NewContent);
         } catch (const platform::FileError& error) {
-            failure = error.what();
+            failure = error.text();
         }
     }
     if (failure) {
-        EXPECT_EQ(failure->rfind("Cannot create file \"" + targetText + "\". ", 0), 0u) << *failure;
-        EXPECT_EQ(readBytes(target), OldContent);
+        EXPECT_EQ(failure->rfind(L"Cannot create file \"" + target + L"\". ", 0), 0u) << fromWide(*failure);
+        EXPECT_EQ(wintest::fileBytes(target), OldContent);
     } else {
-        EXPECT_EQ(readBytes(target), NewContent);
+        EXPECT_EQ(wintest::fileBytes(target), NewContent);
     }
-    EXPECT_EQ(namesIn(dir), std::vector<std::wstring>{L"Tavrino.prm"});
+    EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sharing, HeldWhileSaving,
@@ -270,10 +237,19 @@ INSTANTIATE_TEST_SUITE_P(Sharing, HeldWhileSaving,
 int main(int argc, char** argv)
 {
     // The child of the placement test: load the settings as the program
-    // would and report the delay as the exit code.
+    // would, save them back, and report the delay as the exit code.
     if (argc == 2 && std::strcmp(argv[1], ChildFlag) == 0) {
         try {
-            return settings::loadSettings(Win32FileAccess{}).delay;
+            Win32FileAccess files;
+            const settings::LoadedSettings loaded = settings::loadSettings(files);
+            try {
+                settings::SettingsValues values;
+                values.delay = loaded.delay;
+                settings::saveSettings(files, values);
+            } catch (const platform::FileError&) {
+                // A directory of that name cannot be replaced: the load is what counts.
+            }
+            return loaded.delay;
         } catch (...) {
             return 1;
         }

@@ -1,4 +1,5 @@
 #include "tests/win/target_process.h"
+#include "platform/win32/text.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,18 @@ std::wstring programDirectory()
     return directory.substr(0, directory.find_last_of(L'\\') + 1);
 }
 
+StartedProcess startProcess(std::wstring commandLine, const wchar_t* workingDirectory)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDirectory,
+                        &startup, &info))
+        throw std::runtime_error("cannot start " + platform::win32::fromWide(commandLine));
+    CloseHandle(info.hThread);
+    return {platform::win32::UniqueHandle(info.hProcess), info.dwProcessId};
+}
+
 std::wstring uniqueTempPath(const std::wstring& stem)
 {
     wchar_t directory[MAX_PATH];
@@ -23,21 +36,15 @@ std::wstring uniqueTempPath(const std::wstring& stem)
            std::to_wstring(++counter);
 }
 
-TargetWindow::TargetWindow(const std::wstring& title, bool hangOnMaximize)
+TargetWindow::TargetWindow(const std::wstring& title, Behaviour behaviour)
     : logPath_(uniqueTempPath(L"target") + L".log")
 {
     std::wstring commandLine = L"\"" + programDirectory() + L"target_window.exe\" \"" + title +
                                L"\" \"" + logPath_ + L"\"";
-    if (hangOnMaximize) commandLine += L" --hang-on-maximize";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
-        throw std::runtime_error("cannot start target_window.exe");
-    CloseHandle(info.hThread);
-    process_.reset(info.hProcess);
-    WaitForInputIdle(info.hProcess, 10000);
+    if (behaviour == Behaviour::HangsOnMaximize) commandLine += L" --hang-on-maximize";
+    if (behaviour == Behaviour::Hangs) commandLine += L" --hang";
+    process_ = startProcess(std::move(commandLine)).handle;
+    if (behaviour != Behaviour::Hangs) WaitForInputIdle(process_.get(), 10000);
     if (!waitForCount("ready", 1)) throw std::runtime_error("target window did not start");
     for (int i = 0; i < 100 && window_ == nullptr; ++i) {
         window_ = FindWindowW(L"TavrinoTestTarget", title.c_str());

@@ -15,11 +15,19 @@ struct TargetEvent {
 
 // Directory of the running test program, with a trailing backslash.
 std::wstring programDirectory();
+
+struct StartedProcess {
+    platform::win32::UniqueHandle handle;
+    DWORD id = 0;
+};
+// Throws when the program cannot be started.
+StartedProcess startProcess(std::wstring commandLine, const wchar_t* workingDirectory = nullptr);
 std::wstring uniqueTempPath(const std::wstring& stem);
 
 class TargetWindow {
 public:
-    explicit TargetWindow(const std::wstring& title, bool hangOnMaximize = false);
+    enum class Behaviour { Answers, HangsOnMaximize, Hangs };
+    explicit TargetWindow(const std::wstring& title, Behaviour behaviour = Behaviour::Answers);
     ~TargetWindow();
     TargetWindow(const TargetWindow&) = delete;
     TargetWindow& operator=(const TargetWindow&) = delete;

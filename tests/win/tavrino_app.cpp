@@ -1,5 +1,6 @@
 #include "tests/win/tavrino_app.h"
 #include "platform/win32/text.h"
+#include "tests/win/expected_texts.h"
 #include "tests/win/target_process.h"
 #include <map>
 #include <stdexcept>
@@ -75,6 +76,14 @@ std::wstring makeTempDirectory()
     return directory;
 }
 
+std::wstring makeSubdirectory(const std::wstring& parent, const std::wstring& name)
+{
+    if (name.empty()) return parent;
+    const std::wstring directory = parent + name + L"\\";
+    CreateDirectoryW(directory.c_str(), nullptr);
+    return directory;
+}
+
 void removeDirectory(const std::wstring& directory)
 {
     WIN32_FIND_DATAW found;
@@ -114,8 +123,31 @@ HWND focusOf(HWND window)
     return info.hwndFocus;
 }
 
-TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile)
-    : directory_(makeTempDirectory()), settingsFile_(std::move(settingsFile))
+bool waitForText(HWND window, const std::string& text, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (windowText(window) != text) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+std::optional<DWORD> runToExit(const std::wstring& program, unsigned timeoutMs)
+{
+    const platform::win32::UniqueHandle process = startProcess(L"\"" + program + L"\"").handle;
+    if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 99);
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    return code;
+}
+
+TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile, const std::wstring& folderName)
+    : root_(makeTempDirectory()), directory_(makeSubdirectory(root_, folderName)),
+      settingsFile_(std::move(settingsFile))
 {
     if (!CopyFileW((programDirectory() + L"Tavrino.exe").c_str(), (directory_ + L"Tavrino.exe").c_str(), FALSE))
         throw std::runtime_error("cannot copy Tavrino.exe");
@@ -129,17 +161,10 @@ TavrinoApp::TavrinoApp(std::optional<std::string> settingsFile)
 
 void TavrinoApp::start()
 {
-    std::wstring commandLine = L"\"" + directory_ + L"Tavrino.exe\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
     // Started from elsewhere: the settings file must still be found beside the program.
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        programDirectory().c_str(), &startup, &info))
-        throw std::runtime_error("cannot start Tavrino.exe");
-    CloseHandle(info.hThread);
-    process_.reset(info.hProcess);
-    processId_ = info.dwProcessId;
+    StartedProcess started = startProcess(L"\"" + executablePath() + L"\"", programDirectory().c_str());
+    process_ = std::move(started.handle);
+    processId_ = started.id;
 }
 
 TavrinoApp::~TavrinoApp()
@@ -148,7 +173,7 @@ TavrinoApp::~TavrinoApp()
         TerminateProcess(process_.get(), 99);
         WaitForSingleObject(process_.get(), 5000);
     }
-    removeDirectory(directory_);
+    removeDirectory(root_);
 }
 
 HWND TavrinoApp::mainWindow(unsigned timeoutMs) const
@@ -164,7 +189,11 @@ std::optional<MessageBoxInfo> TavrinoApp::waitForBox(unsigned timeoutMs) const
     info.handle = box;
     info.caption = windowText(box);
     // The message text is the static control with id 0xFFFF.
-    info.text = windowText(GetDlgItem(box, 0xFFFF));
+    HWND message = GetDlgItem(box, 0xFFFF);
+    info.text = windowText(message);
+    wchar_t wide[1024] = {};
+    const LRESULT length = SendMessageW(message, WM_GETTEXT, std::size(wide), reinterpret_cast<LPARAM>(wide));
+    info.wideText.assign(wide, static_cast<std::size_t>(length));
     for (const auto& child : children(box))
         if (child.className == L"Static" && (child.style & SS_TYPEMASK) == SS_ICON) info.hasIcon = true;
     return info;
@@ -193,8 +222,7 @@ bool TavrinoApp::noBoxFor(unsigned milliseconds) const
 
 bool TavrinoApp::waitUntilConnected(unsigned timeoutMs) const
 {
-    const std::string disconnect = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC"; // "Отключить"
-    return waitFor([&] { return windowText(control("btnConnect")) == disconnect; }, timeoutMs);
+    return waitFor([this] { return windowText(control("btnConnect")) == texts::Disconnect; }, timeoutMs);
 }
 
 std::optional<DWORD> TavrinoApp::waitForExit(unsigned timeoutMs) const
@@ -207,6 +235,11 @@ std::optional<DWORD> TavrinoApp::waitForExit(unsigned timeoutMs) const
 
 HWND TavrinoApp::control(const std::string& name) const
 {
+    return controlOf(mainWindow(), name);
+}
+
+HWND controlOf(HWND form, const std::string& name)
+{
     // Where each control sits: the container's place among the window's
     // children, then the control's place in the container.
     static const std::map<std::string, std::pair<int, int>> places{
@@ -218,7 +251,7 @@ HWND TavrinoApp::control(const std::string& name) const
         {"udDelay", {2, 7}},            {"BitBtn1", {2, 8}},          {"lblScanString", {2, 9}},
     };
     const auto [container, index] = places.at(name);
-    const auto top = children(mainWindow());
+    const auto top = children(form);
     if (top.size() <= static_cast<std::size_t>(container)) return nullptr; // not built yet
     HWND parent = top[static_cast<std::size_t>(container)].handle;
     if (index < 0) return parent;

@@ -26,24 +26,34 @@ RECT rectInParent(HWND window);
 HWND findProcessWindow(DWORD processId, const wchar_t* className, unsigned timeoutMs);
 // A focused control of another thread's window.
 HWND focusOf(HWND window);
+// A named control of a settings window (see TavrinoApp::control).
+HWND controlOf(HWND form, const std::string& name);
+// Waits until the window's text (Windows-1251) is text; false when time is up.
+bool waitForText(HWND window, const std::string& text, unsigned timeoutMs);
+// Runs a program to its end; its exit code, or nothing when it outlives timeoutMs.
+std::optional<DWORD> runToExit(const std::wstring& program, unsigned timeoutMs);
 
 struct MessageBoxInfo {
     HWND handle = nullptr;
     std::string caption;
-    std::string text;
+    std::string text;      // Windows-1251
+    std::wstring wideText; // the same as shown, every letter kept
     bool hasIcon = false;
 };
 
 class TavrinoApp {
 public:
     // settingsFile: content of Tavrino.prm beside the copy; none = no file.
-    explicit TavrinoApp(std::optional<std::string> settingsFile = std::nullopt);
+    // folderName: the copy's own folder, in a fresh temporary one.
+    explicit TavrinoApp(std::optional<std::string> settingsFile = std::nullopt,
+                        const std::wstring& folderName = L"");
     ~TavrinoApp();
     TavrinoApp(const TavrinoApp&) = delete;
     TavrinoApp& operator=(const TavrinoApp&) = delete;
 
     void start();
     const std::wstring& directory() const { return directory_; }
+    std::wstring executablePath() const { return directory_ + L"Tavrino.exe"; }
     std::wstring settingsPath() const { return directory_ + L"Tavrino.prm"; }
     DWORD processId() const { return processId_; }
     HANDLE process() const { return process_.get(); }
@@ -67,6 +77,7 @@ public:
     HWND control(const std::string& name) const;
 
 private:
+    std::wstring root_;
     std::wstring directory_;
     std::optional<std::string> settingsFile_;
     platform::win32::UniqueHandle process_;

@@ -1,8 +1,7 @@
 // The settings window of the real Tavrino.exe, looked at and driven from
 // outside as a user would.
-#include "relay/link_texts.h"
 #include "platform/win32/text.h"
-#include "shell/captions.h"
+#include "tests/win/expected_texts.h"
 #include "tests/win/target_process.h"
 #include "tests/win/tavrino_app.h"
 #include <commctrl.h>
@@ -11,7 +10,7 @@
 namespace {
 
 using wintest::TavrinoApp;
-namespace captions = shell::captions;
+namespace texts = wintest::texts;
 
 // Started without a settings file; the port warning is answered.
 class Window : public ::testing::Test {
@@ -100,24 +99,24 @@ struct Expected {
 const std::vector<Expected>& expectedControls()
 {
     static const std::vector<Expected> table{
-        {"GroupBox1", L"Button", captions::Application, {0, 0, 318, 89}},
-        {"cbActivateWindow", L"Button", captions::ActivateWindow, {8, 17, 265, 34}},
+        {"GroupBox1", L"Button", texts::Application, {0, 0, 318, 89}},
+        {"cbActivateWindow", L"Button", texts::ActivateWindow, {8, 17, 265, 34}},
         {"edtAppName", L"Edit", "", {8, 37, 308, 58}},
-        {"cbMaximizedWindow", L"Button", captions::MaximizeWindow, {32, 64, 257, 81}},
-        {"GroupBox2", L"Button", captions::ScannerParameters, {0, 89, 318, 203}},
-        {"Label1", L"Static", captions::ComPort, {8, 20, 0, 0}},
+        {"cbMaximizedWindow", L"Button", texts::MaximizeWindow, {32, 64, 257, 81}},
+        {"GroupBox2", L"Button", texts::ScannerParameters, {0, 89, 318, 203}},
+        {"Label1", L"Static", "Com-Port", {8, 20, 0, 0}},
         {"cbComPort", L"ComboBox", "", {61, 16, 206, 37}},
-        {"Label2", L"Static", captions::BaudRate, {8, 48, 0, 0}},
+        {"Label2", L"Static", "BaudRate", {8, 48, 0, 0}},
         {"cbBaudRate", L"ComboBox", "", {61, 45, 206, 66}},
-        {"btnConnect", L"Button", relay::texts::Connect, {233, 16, 308, 66}},
-        {"Label3", L"Static", captions::Delay, {8, 72, 0, 0}},
+        {"btnConnect", L"Button", texts::Connect, {233, 16, 308, 66}},
+        {"Label3", L"Static", texts::Delay, {8, 72, 0, 0}},
         {"edtDelay", L"Edit", "30", {61, 69, 116, 90}}, // no settings file: 30
         {"udDelay", L"msctls_updown32", "", {116, 69, 132, 90}},
-        {"BitBtn1", L"Button", captions::Test, {233, 72, 308, 97}},
+        {"BitBtn1", L"Button", texts::Test, {233, 72, 308, 97}},
         {"lblScanString", L"Static", "", {2, 99, 316, 112}},
         {"Panel1", L"Static", "", {0, 203, 318, 244}},
-        {"btnSaveParams", L"Button", captions::Save, {8, 6, 140, 31}},
-        {"btnHide", L"Button", captions::Hide, {176, 6, 308, 31}},
+        {"btnSaveParams", L"Button", texts::Save, {8, 6, 140, 31}},
+        {"btnHide", L"Button", texts::Hide, {176, 6, 308, 31}},
     };
     return table;
 }
@@ -182,9 +181,12 @@ TEST_P(Layout, EveryControlHasItsClassCaptionAndPlaceScaledToTheScreen)
 INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(96, 144),
                          [](const auto& info) { return std::to_string(info.param) + "dpi"; });
 
-TEST(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
+// Its folder named plainly, and with letters outside Windows-1251 ("José Әлия").
+class WindowLoad : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
 {
-    TavrinoApp app("ComPort=COM3\r\nBaudRate=9600\r\n");
+    TavrinoApp app("ComPort=COM3\r\nBaudRate=9600\r\n", GetParam());
     // Held open for writing by someone else: the file cannot be read.
     platform::win32::UniqueHandle lock(
         CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -194,9 +196,9 @@ TEST(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
     const auto box = app.waitForBox();
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->caption, "Tavrino");
-    const std::string path = platform::win32::fromWide(app.settingsPath());
-    EXPECT_EQ(box->text.rfind("Cannot open file \"" + path + "\". ", 0), 0u) << box->text;
-    EXPECT_GT(box->text.size(), path.size() + 22) << "the system's reason follows";
+    const std::wstring path = app.settingsPath();
+    EXPECT_EQ(box->wideText.rfind(L"Cannot open file \"" + path + L"\". ", 0), 0u) << box->text;
+    EXPECT_GT(box->wideText.size(), path.size() + 22) << "the system's reason follows";
     EXPECT_TRUE(box->hasIcon);
     app.pressOk(*box);
 
@@ -209,8 +211,11 @@ TEST(WindowLoad, AnUnreadableSettingsFileIsReportedAndTheDesignValuesStay)
     EXPECT_EQ(SendMessageW(app.control("cbActivateWindow"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(SendMessageW(app.control("cbMaximizedWindow"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(wintest::windowText(app.control("lblScanString")), "");
-    EXPECT_EQ(wintest::windowText(app.control("btnConnect")), relay::texts::Connect);
+    EXPECT_EQ(wintest::windowText(app.control("btnConnect")), texts::Connect);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, WindowLoad,
+                         ::testing::Values(L"", L"Jos\x00E9 \x04D8\x043B\x0438\x044F"));
 
 TEST_F(Window, HasAFixedFrameAndStartsHidden)
 {
@@ -333,7 +338,7 @@ TEST_F(Window, SaveWritesTheControlsToTheFile)
     const std::string expected = std::string("\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA \xE0\xEA\xF2\xE8\xE2\xE8"
                                              "\xE7\xE8\xF0\xF3\xE5\xEC\xEE\xE3\xEE \xEF\xF0\xE8\xEB\xEE\xE6"
                                              "\xE5\xED\xE8\xFF=Notepad = main\r\n") +
-                                 captions::ActivateWindow + "=\xC4\xC0\r\nComPort=COM3\r\nBaudRate=9600\r\n"
+                                 texts::ActivateWindow + "=\xC4\xC0\r\nComPort=COM3\r\nBaudRate=9600\r\n"
                                  "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=45\r\n";
     EXPECT_EQ(std::string(buffer, read), expected);
 }
@@ -349,11 +354,10 @@ TEST_F(Window, HideHidesAndConnectReportsAPortThatDoesNotOpen)
     PostMessageW(control("btnConnect"), BM_CLICK, 0, 0);     // the handler waits on its box
     const auto box = app.waitForBox();
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->caption, relay::texts::Error);
-    EXPECT_EQ(box->text, std::string(relay::texts::CannotConnectToPort) + "\"COM32\".\r\n" +
-                             relay::texts::PortBusyOrWrongParameters);
+    EXPECT_EQ(box->caption, texts::ErrorCaption);
+    EXPECT_EQ(box->text, texts::cannotConnect("COM32"));
     app.pressOk(*box);
-    EXPECT_EQ(wintest::windowText(control("btnConnect")), relay::texts::Connect);
+    EXPECT_EQ(wintest::windowText(control("btnConnect")), texts::Connect);
 }
 
 TEST_F(Window, TestButtonActivatesTheTargetAfterItsCountdown)

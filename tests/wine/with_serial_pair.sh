@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Runs a command with a virtual null-modem cable in the Wine prefix: COM<a>
-# and COM<b> joined by a socat pty pair, which is ended afterwards.
+# and COM<b> joined by a socat pty pair, which is ended afterwards. Calls
+# nest, one cable each.
 # Usage: with_serial_pair.sh A B command...
 #
-# The command may pull the plug: creating the file named by
-# TAVRINO_CABLE_CUT (a Linux path) ends the cable, as an unplugged adapter
-# would; a new one is in place once that file is gone again.
+# The command may pull the plug, as with an unplugged USB adapter: creating
+# the file "$TAVRINO_CABLE_<A>/unplug" (a Linux path) ends the cable, and
+# "$TAVRINO_CABLE_<A>/unplugged" appears once it is out. Deleting "unplug"
+# plugs a new cable in with the same link names; "unplugged" goes once it
+# is in place.
 set -u
 a=$1 b=$2
 shift 2
 dir=$(mktemp -d /tmp/tavrino-cable.XXXXXX)
-export TAVRINO_CABLE_CUT="$dir/cut"
+export "TAVRINO_CABLE_$a=$dir"
 
 keep_cable() {
   local pid=""
@@ -19,12 +22,14 @@ keep_cable() {
     socat pty,raw,echo=0,link="$dir/a" pty,raw,echo=0,link="$dir/b" 2>/dev/null &
     pid=$!
     for _ in $(seq 50); do [ -e "$dir/a" ] && [ -e "$dir/b" ] && break; sleep 0.1; done
-    [ -e "$dir/cut" ] && rm -f "$dir/cut" # a new cable is in place
-    while [ ! -e "$dir/cut" ]; do sleep 0.1; done
+    rm -f "$dir/unplugged"
+    while [ ! -e "$dir/unplug" ]; do sleep 0.1; done
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     pid=""
-    sleep 1.5 # long enough for the port's owner to notice
+    rm -f "$dir/a" "$dir/b"
+    touch "$dir/unplugged"
+    while [ -e "$dir/unplug" ]; do sleep 0.1; done
   done
 }
 

@@ -1,0 +1,35 @@
+# Writes the portable zip and the installer of one Tavrino.exe:
+#   cmake -DCONFIG=<artefacts-config.cmake> -DEXE=<Tavrino.exe> -DOUT_DIR=<dir> -P artefacts.cmake
+# CONFIG is written by the build and names the version, the icon, the
+# README.txt and makensis.
+foreach(required CONFIG EXE OUT_DIR)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "artefacts.cmake needs -D${required}=")
+  endif()
+endforeach()
+include(${CONFIG})
+
+set(zip ${OUT_DIR}/Tavrino-${TAVRINO_VERSION}-win64.zip)
+set(setup ${OUT_DIR}/Tavrino-${TAVRINO_VERSION}-win64-setup.exe)
+set(stage ${OUT_DIR}/zip-contents)
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${stage})
+configure_file(${EXE} ${stage}/Tavrino.exe COPYONLY)
+configure_file(${TAVRINO_README} ${stage}/README.txt COPYONLY)
+file(REMOVE ${zip})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip Tavrino.exe README.txt
+                WORKING_DIRECTORY ${stage} RESULT_VARIABLE failed)
+file(REMOVE_RECURSE ${stage})
+if(failed)
+  message(FATAL_ERROR "cannot write ${zip}")
+endif()
+
+execute_process(COMMAND ${TAVRINO_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8
+                  -DVERSION=${TAVRINO_VERSION} -DEXE=${EXE} -DICON=${TAVRINO_ICON} -DOUTFILE=${setup}
+                  ${TAVRINO_NSI}
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "makensis failed")
+endif()
+message(STATUS "wrote ${zip}")
+message(STATUS "wrote ${setup}")

@@ -1,0 +1,45 @@
+#pragma once
+// The single steps of bringing another program's window to the front: each
+// one Win32 call or query, so that the order in which they are tried can be
+// tested without a desktop.
+#include <cstdint>
+
+namespace platform {
+
+// A top-level window of any program; 0 means no such window.
+using WindowHandle = std::uintptr_t;
+
+class Foreground {
+public:
+    virtual ~Foreground() = default;
+
+    virtual bool isMinimized(WindowHandle window) = 0;
+    // Asks the window to restore itself; never waits for its thread.
+    virtual void restore(WindowHandle window) = 0;
+    // The window that has the foreground now; 0 when none has it.
+    virtual WindowHandle foregroundWindow() = 0;
+    // True when window is target or one of the windows that target owns.
+    virtual bool belongsTo(WindowHandle window, WindowHandle target) = 0;
+    // The system's own answer: false when it refused.
+    virtual bool setForegroundWindow(WindowHandle window) = 0;
+    // One mouse event without motion or buttons: this process becomes the
+    // last one to have sent input, which the foreground rules favour.
+    virtual void sendEmptyMouseInput() = 0;
+    // The window's thread has not answered messages for some seconds.
+    virtual bool isHung(WindowHandle window) = 0;
+    // Shares this thread's input state with the thread of window; false
+    // when refused. Every successful attach must be undone.
+    virtual bool attachInputTo(WindowHandle window) = 0;
+    virtual void detachInputFrom(WindowHandle window) = 0;
+    // Puts the window at the top of the z-order without waiting for its thread.
+    virtual void bringWindowToTop(WindowHandle window) = 0;
+    // The window's thread has a focus window and no menu open, so keys
+    // typed now reach it as plain keys.
+    virtual bool readyForKeys(WindowHandle window) = 0;
+
+    // A monotonic clock in milliseconds, and a pause of the calling thread.
+    virtual std::uint64_t nowMs() = 0;
+    virtual void pause(unsigned milliseconds) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+// Mandatory integrity levels of processes: Windows drops the keys that a
+// process injects into a process of a higher level (UIPI).
+#include <windows.h>
+#include <optional>
+
+namespace platform::win32 {
+
+// The level's RID (SECURITY_MANDATORY_MEDIUM_RID and so on); nothing when
+// the process or its token cannot be read.
+std::optional<DWORD> integrityLevelOf(DWORD processId);
+std::optional<DWORD> ownIntegrityLevel();
+
+} // namespace platform::win32

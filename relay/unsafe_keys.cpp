@@ -1,0 +1,28 @@
+#include "relay/unsafe_keys.h"
+
+namespace relay {
+
+namespace {
+
+struct KeyRange {
+    std::uint8_t first, last;
+};
+
+constexpr KeyRange NeverPressed[] = {
+    {0x10, 0x12}, // Shift, Ctrl, Alt
+    {0x5B, 0x5D}, // left and right Windows keys, Apps
+    {0x5F, 0x5F}, // Sleep
+    {0xA0, 0xA5}, // left and right Shift, Ctrl, Alt
+    {0xA6, 0xB7}, // browser, volume, media and launch keys
+};
+
+} // namespace
+
+bool isNeverPressed(std::uint8_t virtualKey)
+{
+    for (const KeyRange& range : NeverPressed)
+        if (virtualKey >= range.first && virtualKey <= range.last) return true;
+    return false;
+}
+
+} // namespace relay

@@ -1,0 +1,44 @@
+#pragma once
+// One running copy per installed Tavrino.exe. Copies in other folders, each
+// with its own settings file and port, run side by side; the same file
+// started again hands over to the copy that runs already.
+#include "platform/win32/handles.h"
+#include "platform/win32/utility_window.h"
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace shell {
+
+class SingleInstance {
+public:
+    // Class of the window by which a running copy is reached; its title is
+    // the full path of that copy's executable. WM_CLOSE sent to it ends the
+    // program as the tray menu's exit does (installers rely on this).
+    static constexpr wchar_t WindowClass[] = L"TavrinoInstance";
+    // A copy that runs already may still be starting (waiting for the
+    // taskbar, say); a later copy waits this long for it to answer.
+    static constexpr unsigned HandOverWaitMs = 10000;
+
+    explicit SingleInstance(const std::wstring& executablePath);
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // True when this process is now the one copy of its executable. False
+    // when another copy runs: that one has been asked to show its settings
+    // window, and this process should end.
+    bool claimOrHandOver();
+
+    // The window that later copies and installers find. Keep it no longer
+    // than the handlers' targets live.
+    std::unique_ptr<platform::win32::UtilityWindow> listen(std::function<void()> showSettings,
+                                                           std::function<void()> exitProgram) const;
+
+    const std::wstring& path() const { return path_; }
+
+private:
+    std::wstring path_;
+    platform::win32::UniqueHandle mutex_;
+};
+
+} // namespace shell

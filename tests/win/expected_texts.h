@@ -1,0 +1,46 @@
+#pragma once
+// The program's own texts as a user sees them, spelled out in Windows-1251
+// here rather than taken from the program, so that a typo there shows.
+#include <string>
+
+namespace wintest::texts {
+
+inline const std::string Connect = "\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE8\xF2\xFC"; // Подключить
+inline const std::string Disconnect = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC"; // Отключить
+inline const std::string ErrorCaption = "\xCE\xF8\xE8\xE1\xEA\xE0";         // Ошибка
+
+// The box of a port that does not open: "Не могу подключиться к порту
+// "<port>".", then "Либо порт занят, либо неправильно указаны параметры
+// подключения".
+inline std::string cannotConnect(const std::string& port)
+{
+    return "\xCD\xE5 \xEC\xEE\xE3\xF3 \xEF\xEE\xE4\xEA\xEB\xFE\xF7\xE8\xF2\xFC\xF1\xFF \xEA "
+           "\xEF\xEE\xF0\xF2\xF3 \"" +
+           port +
+           "\".\r\n\xCB\xE8\xE1\xEE \xEF\xEE\xF0\xF2 \xE7\xE0\xED\xFF\xF2, \xEB\xE8\xE1\xEE "
+           "\xED\xE5\xEF\xF0\xE0\xE2\xE8\xEB\xFC\xED\xEE \xF3\xEA\xE0\xE7\xE0\xED\xFB "
+           "\xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB \xEF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF";
+}
+
+inline const std::string Application = "\xCF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5"; // Приложение
+inline const std::string ActivateWindow = // Активизировать приложение
+    "\xC0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5";
+inline const std::string MaximizeWindow = // Максимизировать при передаче
+    "\xCC\xE0\xEA\xF1\xE8\xEC\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8 \xEF\xE5\xF0\xE5\xE4\xE0\xF7\xE5";
+inline const std::string ScannerParameters = // Параметры сканера/картридера
+    "\xCF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB \xF1\xEA\xE0\xED\xE5\xF0\xE0/\xEA\xE0\xF0\xF2\xF0\xE8\xE4\xE5\xF0\xE0";
+inline const std::string Delay = "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0";             // Задержка
+inline const std::string Test = "\xD2\xE5\xF1\xF2";                             // Тест
+inline const std::string Save = "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC";         // Сохранить
+inline const std::string Hide = "\xD1\xEF\xF0\xFF\xF2\xE0\xF2\xFC \xEE\xEA\xED\xEE"; // Спрятать окно
+// Entry names of Tavrino.prm.
+inline const std::string TitleEntry = // Заголовок активизируемого приложения
+    "\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA \xE0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xF3\xE5\xEC\xEE\xE3\xEE "
+    "\xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xFF";
+inline const std::string ActivateEntry = ActivateWindow; // the same words as the check box
+inline const std::string MaximizeEntry = // Максимизировать приложение
+    "\xCC\xE0\xEA\xF1\xE8\xEC\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5";
+inline const std::string DelayEntry = Delay;
+inline const std::string Yes = "\xC4\xC0"; // ДА
+
+} // namespace wintest::texts

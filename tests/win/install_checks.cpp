@@ -1,0 +1,135 @@
+#include "tests/win/install_checks.h"
+#include "tests/win/target_process.h"
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <cstdlib>
+
+namespace wintest {
+
+std::wstring fromLinuxPath(const std::string& path)
+{
+    std::wstring windows = L"Z:";
+    for (const char c : path) windows += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return windows;
+}
+
+std::wstring pathFromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr || *value == '\0' ? std::wstring() : fromLinuxPath(value);
+}
+
+std::wstring knownFolder(REFKNOWNFOLDERID folder)
+{
+    PWSTR path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(SHGetKnownFolderPath(folder, 0, nullptr, &path))) result = path;
+    CoTaskMemFree(path);
+    return result;
+}
+
+std::wstring shortcutTarget(const std::wstring& link)
+{
+    const bool initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    std::wstring target;
+    IShellLinkW* shellLink = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&shellLink)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t path[MAX_PATH] = {};
+            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) &&
+                SUCCEEDED(shellLink->GetPath(path, MAX_PATH, nullptr, 0)))
+                target = path;
+            file->Release();
+        }
+        shellLink->Release();
+    }
+    if (initialized) CoUninitialize();
+    return target;
+}
+
+namespace {
+
+std::optional<std::vector<BYTE>> registryValue(const std::wstring& key, const wchar_t* name, DWORD type)
+{
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, type, nullptr, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::vector<BYTE> data(size);
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, type, nullptr, data.data(), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    data.resize(size);
+    return data;
+}
+
+} // namespace
+
+std::optional<std::wstring> registryText(const std::wstring& key, const wchar_t* name)
+{
+    const auto data = registryValue(key, name, RRF_RT_REG_SZ);
+    if (!data) return std::nullopt;
+    return std::wstring(reinterpret_cast<const wchar_t*>(data->data()));
+}
+
+std::optional<DWORD> registryNumber(const std::wstring& key, const wchar_t* name)
+{
+    const auto data = registryValue(key, name, RRF_RT_REG_DWORD);
+    if (!data || data->size() != sizeof(DWORD)) return std::nullopt;
+    return *reinterpret_cast<const DWORD*>(data->data());
+}
+
+bool registryKeyExists(const std::wstring& key)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+std::optional<DWORD> runAndWait(std::wstring commandLine, unsigned timeoutMs)
+{
+    return exitCodeAfter(startProcess(std::move(commandLine)).handle.get(), timeoutMs);
+}
+
+HWND instanceWindow(const std::wstring& exePath, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        HWND window = FindWindowW(L"TavrinoInstance", exePath.c_str());
+        if (window != nullptr || GetTickCount64() > deadline) return window;
+        Sleep(100);
+    }
+}
+
+DWORD processOf(HWND window)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+platform::win32::UniqueHandle openProcess(DWORD processId)
+{
+    return platform::win32::UniqueHandle(
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+}
+
+std::optional<DWORD> exitCodeAfter(HANDLE process, unsigned timeoutMs)
+{
+    if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return code;
+}
+
+std::optional<DWORD> endTavrino(const std::wstring& exePath, unsigned timeoutMs)
+{
+    HWND window = instanceWindow(exePath, 0);
+    if (window == nullptr) return std::nullopt;
+    const auto process = openProcess(processOf(window));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return exitCodeAfter(process.get(), timeoutMs);
+}
+
+} // namespace wintest

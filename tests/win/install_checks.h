@@ -1,0 +1,41 @@
+#pragma once
+// Looking at what an installer left on a user's machine, and at the Tavrino
+// it started: folders, files, shortcuts, the uninstall entry, processes.
+#include "platform/win32/handles.h"
+#include "tests/win/test_files.h"
+#include <shlobj.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// A Windows path for a Linux one (Wine's drive Z: is the root).
+std::wstring fromLinuxPath(const std::string& path);
+// The Linux path in an environment variable, as a Windows path; empty if unset.
+std::wstring pathFromEnvironment(const char* name);
+
+std::wstring knownFolder(REFKNOWNFOLDERID folder);
+
+// The file a .lnk points at; empty if it cannot be read.
+std::wstring shortcutTarget(const std::wstring& link);
+
+// Values under HKEY_CURRENT_USER.
+std::optional<std::wstring> registryText(const std::wstring& key, const wchar_t* name);
+std::optional<DWORD> registryNumber(const std::wstring& key, const wchar_t* name);
+bool registryKeyExists(const std::wstring& key);
+
+// Starts a command line and waits for its exit code; none on time-out.
+std::optional<DWORD> runAndWait(std::wstring commandLine, unsigned timeoutMs = 60000);
+
+// The running Tavrino of that exe: its instance window (class
+// "TavrinoInstance", titled with the exe's path), waiting up to timeoutMs.
+HWND instanceWindow(const std::wstring& exePath, unsigned timeoutMs);
+DWORD processOf(HWND window);
+// A handle to wait on a process and read its exit code.
+platform::win32::UniqueHandle openProcess(DWORD processId);
+std::optional<DWORD> exitCodeAfter(HANDLE process, unsigned timeoutMs);
+// Asks the copy of that exe to end the way its tray menu does; its exit code.
+std::optional<DWORD> endTavrino(const std::wstring& exePath, unsigned timeoutMs = 15000);
+
+} // namespace wintest

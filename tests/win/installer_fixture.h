@@ -1,0 +1,87 @@
+#pragma once
+// What the installer tests share: the installed copy at work, where a
+// per-user install goes, and running the installer (TAVRINO_SETUP, a Linux path).
+#include "tests/win/expected_texts.h"
+#include "tests/win/install_checks.h"
+#include "tests/win/target_process.h"
+#include "tests/win/tavrino_app.h"
+#include "tests/win/till_settings.h"
+#include <gtest/gtest.h>
+
+namespace wintest {
+
+inline const std::wstring UninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tavrino";
+
+// The settings window of the copy running from that folder, once its
+// port is open.
+inline HWND connectedForm(const std::wstring& folder)
+{
+    HWND instance = instanceWindow(folder + L"\\Tavrino.exe", 30000);
+    if (instance == nullptr) return nullptr;
+    HWND form = findProcessWindow(processOf(instance), L"TfrmTavrino", 10000);
+    if (form == nullptr || !waitForText(controlOf(form, "btnConnect"), texts::Disconnect, 30000)) return nullptr;
+    return form;
+}
+
+inline void expectRelaysAScan()
+{
+    TargetWindow target(L"Scan Receiver");
+    Scanner scanner;
+    ASSERT_TRUE(scanner.opened());
+    scanner.send("12\r");
+    ASSERT_TRUE(target.waitForCount("keydown", 3)) << "received " << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x31, 0x32, 0x0D}));
+}
+
+// What an installer test starts from, and the places it looks at.
+class InstallerTest : public ::testing::Test {
+protected:
+    const std::wstring setup = pathFromEnvironment("TAVRINO_SETUP");
+    const std::wstring defaultFolder = knownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Tavrino";
+    const std::wstring startupLink = knownFolder(FOLDERID_Startup) + L"\\Tavrino.lnk";
+    const std::wstring menuLink = knownFolder(FOLDERID_Programs) + L"\\Tavrino.lnk";
+    std::vector<std::wstring> foldersUsed{defaultFolder};
+
+    void SetUp() override { ASSERT_TRUE(exists(setup)) << "TAVRINO_SETUP names no installer"; }
+
+    // Leaves no copy running for the next test.
+    void TearDown() override
+    {
+        for (const auto& folder : foldersUsed) endTavrino(folder + L"\\Tavrino.exe");
+    }
+
+    std::optional<DWORD> runSetup(const std::wstring& arguments) const
+    {
+        return runAndWait(L"\"" + setup + L"\" " + arguments);
+    }
+
+    // An install that starts Tavrino in that folder: the exit code, once the
+    // started copy is there (it can only be ended from then on).
+    std::optional<DWORD> install(const std::wstring& arguments, const std::wstring& folder = {}) const
+    {
+        const auto code = runSetup(arguments);
+        if (code == std::optional<DWORD>(0)) {
+            EXPECT_NE(instanceWindow((folder.empty() ? defaultFolder : folder) + L"\\Tavrino.exe", 30000), nullptr)
+                << "Tavrino started";
+        }
+        return code;
+    }
+
+    // Settings for COM7 as a /PRM= option.
+    std::wstring tillPrm(const std::string& bytes = tillSettings()) const
+    {
+        return L"/PRM=\"" + preparedSettings(bytes) + L"\"";
+    }
+
+    // A settings file of the test's own, outside any install folder.
+    std::wstring preparedSettings(const std::string& bytes, const std::wstring& name = L"till settings.prm") const
+    {
+        const std::wstring folder = uniqueTempPath(L"prepared");
+        CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring path = folder + L"\\" + name;
+        EXPECT_TRUE(writeFileBytes(path, bytes));
+        return path;
+    }
+};
+
+} // namespace wintest

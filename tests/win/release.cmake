@@ -1,0 +1,30 @@
+# The release artefacts under Wine: the installer on fresh prefixes, the zip
+# and signing. Each entry starts from a fresh copy of the cached prefix.
+if(NOT TAVRINO_SETUP)
+  # No NSIS: say so as a failing test rather than skip the artefacts' tests.
+  add_test(NAME release.makensis_missing COMMAND ${CMAKE_COMMAND} -E false)
+  return()
+endif()
+
+add_executable(release_test installer_test.cpp installer_pages_test.cpp unpacked_test.cpp install_checks.cpp)
+target_link_libraries(release_test PRIVATE win_test_support GTest::gtest_main ole32 shell32 uuid advapi32)
+target_compile_definitions(release_test PRIVATE TAVRINO_PROJECT_VERSION="${PROJECT_VERSION}")
+set_target_properties(release_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_DIR})
+add_dependencies(release_test Tavrino target_window release_artefacts)
+
+set(fresh_prefix bash ${PROJECT_SOURCE_DIR}/tests/wine/with_fresh_prefix.sh)
+set(cable bash ${PROJECT_SOURCE_DIR}/tests/wine/with_serial_pair.sh 7 8)
+foreach(suite SilentInstall Prm PrmUnreadable Upgrade Options Uninstall InstallerPages)
+  add_test(NAME wine.install.${suite}
+           COMMAND ${fresh_prefix} ${cable} wine $<TARGET_FILE:release_test> --gtest_filter=${suite}.*:*/${suite}.*
+           WORKING_DIRECTORY ${WIN_TEST_DIR})
+  set_tests_properties(wine.install.${suite} PROPERTIES TIMEOUT 300 ENVIRONMENT "TAVRINO_SETUP=${TAVRINO_SETUP}")
+endforeach()
+
+add_test(NAME wine.zip
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/zip_test.sh ${TAVRINO_ZIP} ${PROJECT_VERSION}
+                 $<TARGET_FILE:release_test>)
+set_tests_properties(wine.zip PROPERTIES TIMEOUT 200)
+add_test(NAME wine.signing
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/signing_test.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:release_test>)
+set_tests_properties(wine.signing PROPERTIES TIMEOUT 300)
