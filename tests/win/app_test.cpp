@@ -112,9 +112,7 @@ TEST_F(App, ADelayChangedInTheWindowAppliesFromTheNextChunk)
 {
     TargetWindow target(L"Scan Receiver");
     TavrinoApp app(tillSettings(false, 10));
-    app.start();
-    ASSERT_TRUE(app.noBoxFor(1500));
-    ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
+    ASSERT_TRUE(app.startConnected());
     Scanner scanner;
     scanner.send("AB");
     ASSERT_TRUE(target.waitForCount("keydown", 2));
@@ -328,9 +326,7 @@ TEST_F(App, HeldAndSystemKeysOfAScanAreNotPressed)
 {
     TargetWindow target(L"Scan Receiver");
     TavrinoApp app(tillSettings(false));
-    app.start();
-    ASSERT_TRUE(app.noBoxFor(1500));
-    ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
+    ASSERT_TRUE(app.startConnected());
 
     Scanner().send("A\x11" "B\x5B" "C\r");
 
@@ -347,9 +343,7 @@ TEST_F(App, TheCloseBoxHidesTheWindowAndRelayingGoesOn)
 {
     TargetWindow target(L"Scan Receiver");
     TavrinoApp app(tillSettings(false));
-    app.start();
-    ASSERT_TRUE(app.noBoxFor(1500));
-    ASSERT_TRUE(app.waitUntilConnected()); // the open purges what came before it
+    ASSERT_TRUE(app.startConnected());
     ShowWindow(app.mainWindow(), SW_SHOW);
     SendMessageW(app.mainWindow(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(app.mainWindow()));

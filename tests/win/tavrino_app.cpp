@@ -225,6 +225,12 @@ bool TavrinoApp::waitUntilConnected(unsigned timeoutMs) const
     return waitFor([this] { return windowText(control("btnConnect")) == texts::Disconnect; }, timeoutMs);
 }
 
+bool TavrinoApp::startConnected()
+{
+    start();
+    return noBoxFor(1500) && waitUntilConnected();
+}
+
 std::optional<DWORD> TavrinoApp::waitForExit(unsigned timeoutMs) const
 {
     if (WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return std::nullopt;

@@ -70,6 +70,9 @@ public:
     // Waits until the connect button reads "Отключить": the port is open, and
     // what the far end sends from now on is read (not purged by the open).
     bool waitUntilConnected(unsigned timeoutMs = 10000) const;
+    // Starts with a usable port: no box, then connected, so a scan sent from
+    // now on is typed.
+    bool startConnected();
     std::optional<DWORD> waitForExit(unsigned timeoutMs = 10000) const;
 
     // Named controls of the settings window, found by their place in it;
