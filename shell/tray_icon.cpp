@@ -88,6 +88,7 @@ void TrayIcon::show(HICON icon)
     shown_ = icon;
     if (!added_) return;
     NOTIFYICONDATAW data = notifyData(icon);
+    data.uFlags = NIF_ICON; // a frame change: the tooltip and callback stay as added
     Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
