@@ -3,8 +3,8 @@
 # serial component's data event under Wine, and the CPU time the component
 # uses while connected and idle; then the whole Tavrino.exe connected and
 # idle (tray animation and all) against a bare program that only does the
-# same 50 ms poll, and against the same with a hidden window, all running
-# side by side, and the ratios. Builds
+# same 50 ms poll, and against the same with a hidden window, each alone in
+# rotating turns, and the ratios. Builds
 # nothing: it runs the programs of an existing Windows build (default
 # build/windows).
 #   scripts/bench-serial.sh [build-dir] [samples] [idle-seconds]
@@ -47,7 +47,7 @@ cable() {
 
 wine_session_start || exit 1
 PTY_DIR=$(mktemp -d /tmp/tavrino-bench-serial.XXXXXX)
-cable 7 && cable 5 && cable 6 && cable 8 || exit 1
+cable 7 && cable 5 || exit 1
 mkdir "$PTY_DIR/app" && cp "$TAVRINO" "$PTY_DIR/app/" || exit 1
 printf 'ComPort=COM5\r\nBaudRate=115200\r\n' >"$PTY_DIR/app/Tavrino.prm"
 
@@ -132,7 +132,7 @@ for what, (ms, exact_ms, seconds) in [("connected and idle", connected),
           f"{ms / 10 / seconds:.3f}% of one core; schedstat {exact_ms:.1f} ms = "
           f"{exact_ms / 10 / seconds:.3f}%")
 
-# --- the whole program against the bare poller, side by side ---------------
+# --- the whole program against the bare poller, in turns ------------------
 
 def holds_port(pid, number):
     device = os.path.realpath(os.path.join(pty_dir, f"port{number}"))
@@ -144,52 +144,58 @@ def holds_port(pid, number):
             pass
     return False
 
-def poller(number, *options):
-    process = subprocess.Popen(["wine", reference_program, f"\\\\.\\COM{number}", "115200", *options],
+TAVRINO, BARE, WINDOWED = "Tavrino.exe", "reference poller", "reference poller with a hidden window"
+
+def start(name):
+    if name == TAVRINO:
+        process = subprocess.Popen(["wine", os.path.join(pty_dir, "app", "Tavrino.exe")],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while not holds_port(process.pid, 5):
+            if time.monotonic() > deadline or process.poll() is not None:
+                sys.exit("Tavrino did not open its port")
+            time.sleep(0.1)
+        return process
+    options = ["--window"] if name == WINDOWED else []
+    process = subprocess.Popen(["wine", reference_program, "\\\\.\\COM5", "115200", *options],
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                text=True)
     if process.stdout.readline().split() != ["open", "ok"]:
         sys.exit("the reference poller did not open its port")
     return process
 
-TAVRINO, BARE, WINDOWED = "Tavrino.exe", "reference poller", "reference poller with a hidden window"
-tavrino = subprocess.Popen(["wine", os.path.join(pty_dir, "app", "Tavrino.exe")],
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-pollers = []
-try:
-    pollers = [poller(6), poller(8, "--window")]
-    deadline = time.monotonic() + 30
-    while not holds_port(tavrino.pid, 5):
-        if time.monotonic() > deadline or tavrino.poll() is not None:
-            sys.exit("Tavrino did not open its port")
-        time.sleep(0.1)
-    time.sleep(3)  # past start-up, into the animation
-
-    # Rounds in the same time for all three, so a passing load on the machine
-    # weighs on each alike; the spread of the rounds shows how much it did.
-    pids = {TAVRINO: tavrino.pid, BARE: pollers[0].pid, WINDOWED: pollers[1].pid}
-    rounds = max(1, int(idle // 5))
-    used = {name: [] for name in pids}
-    seconds = 0.0
-    for _ in range(rounds):
-        start = {name: on_cpu_ns(pid) for name, pid in pids.items()}
-        wall_start = time.monotonic()
-        time.sleep(idle / rounds)
-        for name, pid in pids.items():
-            used[name].append(on_cpu_ns(pid) - start[name])
-        seconds += time.monotonic() - wall_start
-finally:
-    for process in pollers:
+def stop(name, process):
+    if name == TAVRINO:
+        process.kill()
+    else:
         process.stdin.close()
-        process.wait(timeout=10)
-    tavrino.kill()
-    tavrino.wait(timeout=10)
+    process.wait(timeout=10)
 
-print(f"whole program connected and idle, side by side, {rounds} rounds over {seconds:.1f} s (schedstat):")
-for name, ns in used.items():
-    print(f"  {name:38} {sum(ns) / 1e6:7.1f} ms = {share(sum(ns), seconds):.3f}% of one core")
+# Each program runs alone on the same port, in turns that start with another
+# one each time. Side by side on a small machine, the programs' wake-ups
+# collide and the same program measured twice differs by half or more.
+names = [TAVRINO, BARE, WINDOWED]
+turns = max(3, int(idle // 10))
+slice_seconds = idle / turns
+used = {name: [] for name in names}
+for turn in range(turns):
+    for name in names[turn % 3:] + names[:turn % 3]:
+        process = start(name)
+        try:
+            time.sleep(3)  # past start-up, into the animation
+            before, wall = on_cpu_ns(process.pid), time.monotonic()
+            time.sleep(slice_seconds)
+            used[name].append((on_cpu_ns(process.pid) - before) / (time.monotonic() - wall))
+        finally:
+            stop(name, process)
+        time.sleep(1)
+
+print(f"whole program connected and idle, each alone, {turns} turns of {slice_seconds:.0f} s (schedstat):")
+for name, rates in used.items():
+    print(f"  {name:38} median {statistics.median(rates) / 1e7:.3f}% of one core "
+          f"({min(rates) / 1e7:.3f} to {max(rates) / 1e7:.3f})")
 for reference in (BARE, WINDOWED):
-    per_round = sorted(t / r for t, r in zip(used[TAVRINO], used[reference]))
-    print(f"  {TAVRINO} / {reference}: {sum(used[TAVRINO]) / sum(used[reference]):.2f} "
-          f"(rounds: median {statistics.median(per_round):.2f}, {per_round[0]:.2f} to {per_round[-1]:.2f})")
+    print(f"  {TAVRINO} / {reference}: "
+          f"{statistics.median(used[TAVRINO]) / statistics.median(used[reference]):.2f}")
 PY
