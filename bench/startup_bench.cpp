@@ -42,19 +42,14 @@ std::optional<double> minimalTrayStartup(const wintest::FakeTray& tray, const st
     const std::wstring copy = wintest::uniqueTempPath(L"minimal_tray") + L".exe";
     if (!CopyFileW((wintest::programDirectory() + L"minimal_tray.exe").c_str(), copy.c_str(), FALSE))
         return std::nullopt;
-    std::wstring commandLine = L"\"" + copy + L"\"" + (options.empty() ? L"" : L" " + options);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
     const ULONGLONG started = GetTickCount64();
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
-        return std::nullopt;
-    const platform::win32::UniqueHandle process(info.hProcess), thread(info.hThread);
-    const auto toIcon = untilIconAdded(tray, info.dwProcessId, started);
-    if (toIcon) PostMessageW(tray.callsOf(info.dwProcessId).front().owner, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process.get(), 1);
-    WaitForSingleObject(process.get(), 5000);
+    const wintest::StartedProcess process =
+        wintest::startProcess(L"\"" + copy + L"\"" + (options.empty() ? L"" : L" " + options));
+    const auto toIcon = untilIconAdded(tray, process.id, started);
+    if (toIcon) PostMessageW(tray.callsOf(process.id).front().owner, WM_CLOSE, 0, 0);
+    const HANDLE handle = process.handle.get();
+    if (WaitForSingleObject(handle, 10000) != WAIT_OBJECT_0) TerminateProcess(handle, 1);
+    WaitForSingleObject(handle, 5000);
     DeleteFileW(copy.c_str());
     return toIcon;
 }
