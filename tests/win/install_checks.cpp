@@ -132,4 +132,43 @@ std::optional<DWORD> endTavrino(const std::wstring& exePath, unsigned timeoutMs)
     return exitCodeAfter(process.get(), timeoutMs);
 }
 
+platform::win32::UniqueHandle holdOpen(const std::wstring& path)
+{
+    return platform::win32::UniqueHandle(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
+namespace {
+
+struct BoxSearch {
+    DWORD processId;
+    HWND mainWindow;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchBox(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<BoxSearch*>(parameter);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (window == search->mainWindow || processOf(window) != search->processId || lstrcmpW(name, L"#32770") != 0 ||
+        !IsWindowVisible(window) || GetDlgItem(window, 0xFFFF) == nullptr)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND processBox(DWORD processId, HWND mainWindow, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        BoxSearch search{processId, mainWindow};
+        EnumWindows(matchBox, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr || GetTickCount64() > deadline) return search.found;
+        Sleep(50);
+    }
+}
+
 } // namespace wintest

@@ -38,4 +38,11 @@ std::optional<DWORD> exitCodeAfter(HANDLE process, unsigned timeoutMs);
 // Asks the copy of that exe to end the way its tray menu does; its exit code.
 std::optional<DWORD> endTavrino(const std::wstring& exePath, unsigned timeoutMs = 15000);
 
+// The file held open as a virus scanner holds it: others may read it, but
+// neither write, rename nor delete it while the handle lives.
+platform::win32::UniqueHandle holdOpen(const std::wstring& path);
+// A shown dialog box of that process other than its main window (the
+// message box with the text in its 0xFFFF control), waiting up to timeoutMs.
+HWND processBox(DWORD processId, HWND mainWindow, unsigned timeoutMs);
+
 } // namespace wintest

@@ -44,10 +44,15 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(exists(setup)) << "TAVRINO_SETUP names no installer"; }
 
-    // Leaves no copy running for the next test.
+    // The next test starts on a till where Tavrino was never installed: no
+    // copy running, no folder, no shortcut, no uninstall entry.
     void TearDown() override
     {
         for (const auto& folder : foldersUsed) endTavrino(folder + L"\\Tavrino.exe");
+        for (const auto& folder : foldersUsed) removeTree(folder);
+        DeleteFileW(startupLink.c_str());
+        DeleteFileW(menuLink.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, UninstallKey.c_str());
     }
 
     std::optional<DWORD> runSetup(const std::wstring& arguments) const

@@ -6,7 +6,8 @@ if(NOT TAVRINO_SETUP)
   return()
 endif()
 
-add_executable(release_test installer_test.cpp installer_pages_test.cpp unpacked_test.cpp install_checks.cpp)
+add_executable(release_test installer_test.cpp installer_pages_test.cpp unpacked_test.cpp install_checks.cpp
+               hung_instance.cpp)
 target_link_libraries(release_test PRIVATE win_test_support GTest::gtest_main ole32 shell32 uuid advapi32)
 target_compile_definitions(release_test PRIVATE TAVRINO_PROJECT_VERSION="${PROJECT_VERSION}")
 set_target_properties(release_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_DIR})

@@ -1,0 +1,35 @@
+#include "tests/win/hung_instance.h"
+
+namespace wintest {
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TavrinoInstance";
+
+LRESULT CALLBACK ignoreClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE) return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+HungInstance::HungInstance(const std::wstring& exePath)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ignoreClose;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = ClassName;
+    RegisterClassW(&windowClass);
+    // Hidden and top-level, as FindWindow sees the real one.
+    window_ = CreateWindowExW(0, ClassName, exePath.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              windowClass.hInstance, nullptr);
+}
+
+HungInstance::~HungInstance()
+{
+    if (window_ != nullptr) DestroyWindow(window_);
+    UnregisterClassW(ClassName, GetModuleHandleW(nullptr));
+}
+
+} // namespace wintest
