@@ -1,13 +1,13 @@
 ; The per-user installer of Tavrino. makensis is given, with -D:
-;   VERSION  the project version, e.g. 1.0.0
-;   EXE      the Tavrino.exe to install
-;   ICON     the program icon (.ico)
-;   OUTFILE  where the installer is written
+;   VERSION       the project version, e.g. 1.0.0
+;   EXE           the Tavrino.exe to install
+;   ICON          the program icon (.ico)
+;   OUTFILE       where the installer is written
 ;
-; Silent use:  setup.exe /S [/PRM=<settings file>] [/NOAUTOSTART] [/D=<folder>]
+; Silent use:  setup.exe /S [/PRM=<settings file>] [/AUTOSTART | /NOAUTOSTART] [/D=<folder>]
 ; Exit codes:  0 installed; 1 cancelled; 2 the /PRM= file cannot be read;
-;              3 a running Tavrino in the folder did not end; 4 a file could
-;              not be written.
+;              3 a running Tavrino did not end; 4 a file could not be
+;              written.
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
@@ -21,11 +21,12 @@ RequestExecutionLevel user
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "WinMessages.nsh"
+!include "nsis/paths.nsh"
+!include "nsis/shortcut_target.nsh"
+!include "nsis/running_copy.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrino"
-!define INSTANCE_CLASS "TavrinoInstance"
-; How long a running copy is given to end after it was asked to.
-!define END_WAIT_MS 15000
+!define ERROR_CANNOT_WRITE 4
 
 Name "Tavrino ${VERSION}"
 OutFile "${OUTFILE}"
@@ -40,10 +41,14 @@ VIFileVersion "${VERSION}.0"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 
-Var Autostart      ; 1: a shortcut in the user's Startup folder
-Var RunNow         ; 1: start Tavrino when the files are in place
-Var SettingsSource ; the /PRM= file, or empty
-Var WasRunning     ; 1: a copy from this folder was ended for the upgrade
+Var Autostart         ; 1: a shortcut in the user's Startup folder
+Var RunNow            ; 1: start Tavrino when the files are in place
+Var SettingsSource    ; the /PRM= file, or empty
+Var EarlierFolder     ; where the uninstall entry says the install before went
+Var EarlierElsewhere  ; 1: that is another folder than this install's
+Var SettingsCarried   ; 1: its Tavrino.prm was taken over from there
+Var WasRunning        ; 1: the copy in $INSTDIR was ended for the upgrade
+Var EarlierWasRunning ; 1: so was the one in $EarlierFolder
 Var AutostartBox
 Var RunNowBox
 
@@ -65,11 +70,30 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "Tavrino"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "Tavrino"
 
 Function .onInit
-  StrCpy $Autostart 1
   StrCpy $RunNow 1
   StrCpy $SettingsSource ""
-  ${GetParameters} $R0
+  StrCpy $SettingsCarried 0
+  StrCpy $WasRunning 0
+  StrCpy $EarlierWasRunning 0
+  ReadRegStr $EarlierFolder HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ; A first install starts Tavrino at log-on; an upgrade keeps the earlier
+  ; choice, which the earlier install's own Startup shortcut shows.
+  StrCpy $Autostart 1
+  ${If} $EarlierFolder != ""
+    StrCpy $Autostart 0
+    Push "$SMSTARTUP\Tavrino.lnk"
+    Call ShortcutTarget
+    Push "$EarlierFolder\Tavrino.exe"
+    Call SamePath
+    Pop $Autostart
+  ${EndIf}
 
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/AUTOSTART" $R1
+  ${IfNot} ${Errors}
+    StrCpy $Autostart 1
+  ${EndIf}
   ClearErrors
   ${GetOptions} $R0 "/NOAUTOSTART" $R1
   ${IfNot} ${Errors}
@@ -130,50 +154,138 @@ Function OptionsPageLeave
   ${EndIf}
 FunctionEnd
 
-; Ends a Tavrino running from $INSTDIR the way its tray menu's exit does: a
-; close request to its instance window, whose title is its exe's long path.
-; Sets $WasRunning; gives up (exit code 3) when it does not end in time.
-!macro DEFINE_END_RUNNING_COPY PREFIX
-Function ${PREFIX}EndRunningCopy
-  StrCpy $WasRunning 0
-  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR\Tavrino.exe", w .r1, i ${NSIS_MAX_STRLEN}) i .r0'
-  ${If} $0 == 0
-    Return ; no exe there
+; Every copy this installer ended is started again, as long as its exe is
+; there: a failed upgrade never leaves the till without its scanner.
+Function StartEndedCopies
+  ${If} $WasRunning == 1
+  ${AndIf} ${FileExists} "$INSTDIR\Tavrino.exe"
+    SetOutPath "$INSTDIR"
+    Exec '"$INSTDIR\Tavrino.exe"'
   ${EndIf}
-  FindWindow $2 "${INSTANCE_CLASS}" "$1"
-  ${If} $2 == 0
+  ${If} $EarlierWasRunning == 1
+  ${AndIf} ${FileExists} "$EarlierFolder\Tavrino.exe"
+    SetOutPath "$EarlierFolder"
+    Exec '"$EarlierFolder\Tavrino.exe"'
+  ${EndIf}
+FunctionEnd
+
+; Stack: the exit code. Ends the installer there.
+Function GiveUp
+  Exch $0
+  SetErrorLevel $0
+  Call StartEndedCopies
+  Quit
+FunctionEnd
+
+; Stack: the file that could not be written.
+Function FailToWrite
+  Exch $0
+  MessageBox MB_OK|MB_ICONSTOP "Не удалось записать файл:$\r$\n$0" /SD IDOK
+  Push ${ERROR_CANNOT_WRITE}
+  Call GiveUp
+FunctionEnd
+
+; Abort on NSIS's own file-error box ends here.
+Function .onInstFailed
+  SetErrorLevel ${ERROR_CANNOT_WRITE}
+  Call StartEndedCopies
+FunctionEnd
+
+; Stack: a folder. Ends the copy running from there; the installer gives up
+; (exit code 3) when it does not end. Sets $0 to 1 when one was ended.
+Function EndCopyIn
+  Exch $1
+  Push $1
+  Call EndRunningCopy
+  Pop $0
+  ${If} $0 == running
+    !insertmacro COPY_DID_NOT_END "$1"
+    Push 3
+    Call GiveUp
+  ${EndIf}
+  ${If} $0 == ended
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Pop $1
+FunctionEnd
+
+; The settings the new copy starts with: the /PRM= file; else the ones in
+; its folder; else those of the earlier install, when that was elsewhere.
+Function InstallSettings
+  ${If} $SettingsSource != ""
+    StrCpy $0 $SettingsSource
+  ${ElseIf} ${FileExists} "$INSTDIR\Tavrino.prm"
+    Return
+  ${ElseIf} $EarlierElsewhere == 1
+  ${AndIf} ${FileExists} "$EarlierFolder\Tavrino.prm"
+    StrCpy $0 "$EarlierFolder\Tavrino.prm"
+    StrCpy $SettingsCarried 1
+  ${Else}
     Return
   ${EndIf}
-  DetailPrint "Завершение запущенного Tavrino…"
-  System::Call 'user32::GetWindowThreadProcessId(p $2, *i .r3)'
-  System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r3) p .r4' ; SYNCHRONIZE
-  System::Call 'user32::PostMessageW(p $2, i ${WM_CLOSE}, p 0, p 0)'
-  StrCpy $5 1
-  ${If} $4 P<> 0
-    System::Call 'kernel32::WaitForSingleObject(p r4, i ${END_WAIT_MS}) i .r5'
-    System::Call 'kernel32::CloseHandle(p r4)'
+  ; An earlier installer copied a read-only master's attribute along.
+  SetFileAttributes "$INSTDIR\Tavrino.prm" NORMAL
+  System::Call 'kernel32::CopyFileW(w r0, w "$INSTDIR\Tavrino.prm", i 0) i .r1'
+  ${If} $1 = 0
+    Push "$INSTDIR\Tavrino.prm"
+    Call FailToWrite
   ${EndIf}
-  ${If} $5 != 0
-    MessageBox MB_OK|MB_ICONSTOP "Запущенный Tavrino не завершился:$\r$\n$INSTDIR\Tavrino.exe$\r$\n$\r$\nЗавершите его командой $\"Завершить программу$\" в меню значка и повторите." /SD IDOK
-    SetErrorLevel 3
-    Quit
-  ${EndIf}
-  StrCpy $WasRunning 1
+  ; CopyFile keeps the source's attributes; "Сохранить" needs a writable file.
+  SetFileAttributes "$INSTDIR\Tavrino.prm" NORMAL
 FunctionEnd
-!macroend
-!insertmacro DEFINE_END_RUNNING_COPY ""
-!insertmacro DEFINE_END_RUNNING_COPY "un."
 
-Function FailToWrite
+; The install before, in another folder, once this one is complete: its exe
+; and uninstaller go, and its folder only when nothing else is left in it
+; (it may be the shop's own folder).
+Function RemoveEarlierInstall
+  DetailPrint "Удаление прежней установки: $EarlierFolder"
+  Delete "$EarlierFolder\Tavrino.exe"
+  Delete "$EarlierFolder\uninstall.exe"
+  ${If} $SettingsCarried == 1
+    Delete "$EarlierFolder\Tavrino.prm"
+  ${EndIf}
+  RMDir "$EarlierFolder"
+FunctionEnd
+
+; Stack: a file; $R9 grows by its size in bytes.
+Function AddFileSize
+  Exch $0
+  Push $1
+  ClearErrors
+  FileOpen $1 $0 r
+  ${IfNot} ${Errors}
+    FileSeek $1 0 END $0
+    FileClose $1
+    IntOp $R9 $R9 + $0
+  ${EndIf}
+  Pop $1
   Pop $0
-  MessageBox MB_OK|MB_ICONSTOP "Не удалось записать файл:$\r$\n$0" /SD IDOK
-  SetErrorLevel 4
-  Quit
 FunctionEnd
 
 Section "Tavrino"
   SetOutPath "$INSTDIR"
-  Call EndRunningCopy
+  StrCpy $EarlierElsewhere 0
+  ${If} $EarlierFolder != ""
+    Push $EarlierFolder
+    Push $INSTDIR
+    Call SamePath
+    Pop $0
+    ${If} $0 == 0
+      StrCpy $EarlierElsewhere 1
+    ${EndIf}
+  ${EndIf}
+
+  Push $INSTDIR
+  Call EndCopyIn
+  StrCpy $WasRunning $0
+  ; The install before holds the port while it runs.
+  ${If} $EarlierElsewhere == 1
+    Push $EarlierFolder
+    Call EndCopyIn
+    StrCpy $EarlierWasRunning $0
+  ${EndIf}
 
   ClearErrors
   File "/oname=Tavrino.exe" "${EXE}"
@@ -181,14 +293,7 @@ Section "Tavrino"
     Push "$INSTDIR\Tavrino.exe"
     Call FailToWrite
   ${EndIf}
-  ; The till's settings are kept; only /PRM= replaces them.
-  ${If} $SettingsSource != ""
-    System::Call 'kernel32::CopyFileW(w "$SettingsSource", w "$INSTDIR\Tavrino.prm", i 0) i .r0'
-    ${If} $0 == 0
-      Push "$INSTDIR\Tavrino.prm"
-      Call FailToWrite
-    ${EndIf}
-  ${EndIf}
+  Call InstallSettings
   ClearErrors
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ${If} ${Errors}
@@ -212,24 +317,81 @@ Section "Tavrino"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  ; The installed files only: with /D= the folder may hold the shop's data.
+  StrCpy $R9 0
+  Push "$INSTDIR\Tavrino.exe"
+  Call AddFileSize
+  Push "$INSTDIR\uninstall.exe"
+  Call AddFileSize
+  Push "$INSTDIR\Tavrino.prm"
+  Call AddFileSize
+  IntOp $R9 $R9 + 1023
+  IntOp $R9 $R9 / 1024
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $R9
+
+  ${If} $EarlierElsewhere == 1
+    Call RemoveEarlierInstall
+  ${EndIf}
 
   ${If} $RunNow == 1
   ${OrIf} $WasRunning == 1
+  ${OrIf} $EarlierWasRunning == 1
+    SetOutPath "$INSTDIR"
     Exec '"$INSTDIR\Tavrino.exe"'
   ${EndIf}
 SectionEnd
 
-; Takes everything but Tavrino.prm, which keeps the folder: a later install
-; finds the till's settings again.
+; Takes this folder's copy and leaves Tavrino.prm, which keeps the folder: a
+; later install finds the till's settings again. The shortcuts and the
+; uninstall entry go only when they are this folder's: a second copy on the
+; till keeps its own.
 Section "Uninstall"
+  Push $INSTDIR
   Call un.EndRunningCopy
-  Delete "$SMPROGRAMS\Tavrino.lnk"
-  Delete "$SMSTARTUP\Tavrino.lnk"
+  Pop $R8
+  ${If} $R8 == running
+    !insertmacro COPY_DID_NOT_END "$INSTDIR"
+    SetErrorLevel 3
+    Quit
+  ${EndIf}
+
+  Push "$SMPROGRAMS\Tavrino.lnk"
+  Call un.ShortcutTarget
+  Push "$INSTDIR\Tavrino.exe"
+  Call un.SamePath
+  Pop $R5
+  Push "$SMSTARTUP\Tavrino.lnk"
+  Call un.ShortcutTarget
+  Push "$INSTDIR\Tavrino.exe"
+  Call un.SamePath
+  Pop $R6
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  Push $0
+  Push $INSTDIR
+  Call un.SamePath
+  Pop $R7
+
+  ClearErrors
   Delete "$INSTDIR\Tavrino.exe"
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "Не удалось удалить файл:$\r$\n$INSTDIR\Tavrino.exe" /SD IDOK
+    ${If} $R8 == ended
+      Exec '"$INSTDIR\Tavrino.exe"'
+    ${EndIf}
+    SetErrorLevel ${ERROR_CANNOT_WRITE}
+    Quit
+  ${EndIf}
+  ${If} $R5 == 1
+    Delete "$SMPROGRAMS\Tavrino.lnk"
+  ${EndIf}
+  ${If} $R6 == 1
+    Delete "$SMSTARTUP\Tavrino.lnk"
+  ${EndIf}
+
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  ; Last, so that its absence means the uninstall is complete.
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; Last, so that its absence means the rest is done.
+  ${If} $R7 == 1
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${EndIf}
 SectionEnd

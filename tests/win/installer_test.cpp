@@ -183,7 +183,7 @@ TEST_F(Upgrade, GoesIntoTheFolderOfTheInstallBefore)
     ASSERT_EQ(install(L"/S /NOAUTOSTART " + tillPrm() + L" /D=" + folder, folder), std::optional<DWORD>(0));
     ASSERT_EQ(install(L"/S", folder), std::optional<DWORD>(0));
     EXPECT_EQ(registryText(UninstallKey, L"InstallLocation"), folder);
-    EXPECT_EQ(shortcutTarget(startupLink), folder + L"\\Tavrino.exe");
+    EXPECT_EQ(shortcutTarget(menuLink), folder + L"\\Tavrino.exe");
 }
 
 class Options : public InstallerTest {};
@@ -194,7 +194,7 @@ TEST_F(Options, NoAutostartLeavesOutTheStartupShortcutAndRemovesAnEarlierOne)
     EXPECT_FALSE(exists(startupLink));
     EXPECT_EQ(shortcutTarget(menuLink), defaultFolder + L"\\Tavrino.exe");
 
-    ASSERT_EQ(install(L"/S"), std::optional<DWORD>(0));
+    ASSERT_EQ(install(L"/S /AUTOSTART"), std::optional<DWORD>(0));
     ASSERT_TRUE(exists(startupLink));
     ASSERT_EQ(install(L"/S /NOAUTOSTART"), std::optional<DWORD>(0));
     EXPECT_FALSE(exists(startupLink)) << "the till no longer starts it at log-on";
@@ -209,6 +209,27 @@ TEST_F(Options, DInstallsIntoTheGivenFolder)
     EXPECT_EQ(registryText(UninstallKey, L"InstallLocation"), folder);
     EXPECT_EQ(shortcutTarget(menuLink), folder + L"\\Tavrino.exe");
     EXPECT_NE(connectedForm(folder), nullptr) << "finds its settings in that folder";
+}
+
+TEST_F(Options, EstimatedSizeCountsTheInstalledFilesNotTheShopsDataBesideThem)
+{
+    const std::wstring folder = L"C:\\Kassa";
+    foldersUsed.push_back(folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_TRUE(writeFileBytes(folder + L"\\kassa.db", std::string(4 << 20, 'k')));
+
+    ASSERT_EQ(install(L"/S " + tillPrm() + L" /D=" + folder, folder), std::optional<DWORD>(0));
+
+    std::size_t installedBytes = 0;
+    for (const wchar_t* name : {L"Tavrino.exe", L"uninstall.exe", L"Tavrino.prm"}) {
+        const auto bytes = fileBytes(folder + L"\\" + name);
+        ASSERT_TRUE(bytes.has_value()) << "installed: " << platform::win32::fromWide(name);
+        installedBytes += bytes->size();
+    }
+    const auto sizeKb = registryNumber(UninstallKey, L"EstimatedSize");
+    ASSERT_TRUE(sizeKb.has_value());
+    EXPECT_GE(*sizeKb, installedBytes / 1024);
+    EXPECT_LE(*sizeKb, installedBytes / 1024 + 1) << "kassa.db is the shop's";
 }
 
 class Uninstall : public InstallerTest {};

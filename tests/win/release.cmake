@@ -6,8 +6,9 @@ if(NOT TAVRINO_SETUP)
   return()
 endif()
 
-add_executable(release_test installer_test.cpp installer_pages_test.cpp unpacked_test.cpp install_checks.cpp
-               hung_instance.cpp)
+add_executable(release_test installer_test.cpp installer_pages_test.cpp installer_failure_test.cpp
+               installer_move_test.cpp installer_autostart_test.cpp installer_uninstall_test.cpp
+               installer_prm_test.cpp unpacked_test.cpp install_checks.cpp hung_instance.cpp)
 target_link_libraries(release_test PRIVATE win_test_support GTest::gtest_main ole32 shell32 uuid advapi32)
 target_compile_definitions(release_test PRIVATE TAVRINO_PROJECT_VERSION="${PROJECT_VERSION}")
 set_target_properties(release_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_DIR})
@@ -15,7 +16,8 @@ add_dependencies(release_test Tavrino target_window release_artefacts)
 
 set(fresh_prefix bash ${PROJECT_SOURCE_DIR}/tests/wine/with_fresh_prefix.sh)
 set(cable bash ${PROJECT_SOURCE_DIR}/tests/wine/with_serial_pair.sh 7 8)
-foreach(suite SilentInstall Prm PrmUnreadable Upgrade Options Uninstall InstallerPages)
+foreach(suite SilentInstall Prm PrmUnreadable PrmCopy PrmUtf8 Upgrade FailedUpgrade FailedUpgradeByHand
+              MovedUpgrade Autostart Options Uninstall OtherCopy InstallerPages)
   add_test(NAME wine.install.${suite}
            COMMAND ${fresh_prefix} ${cable} wine $<TARGET_FILE:release_test> --gtest_filter=${suite}.*:*/${suite}.*
            WORKING_DIRECTORY ${WIN_TEST_DIR})
