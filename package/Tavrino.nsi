@@ -24,6 +24,7 @@ RequestExecutionLevel user
 !include "nsis/paths.nsh"
 !include "nsis/shortcut_target.nsh"
 !include "nsis/running_copy.nsh"
+!include "nsis/uninstall_finish.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrino"
 !define ERROR_CANNOT_WRITE 4
@@ -70,6 +71,8 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "Tavrino"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "Tavrino"
 
 Function .onInit
+  Call WaitForFinisher
+
   StrCpy $RunNow 1
   StrCpy $SettingsSource ""
   StrCpy $SettingsCarried 0
@@ -314,7 +317,8 @@ Section "Tavrino"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Tavrino"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; In place, so that it returns only when done (see uninstall_finish.nsh).
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   ; The installed files only: with /D= the folder may hold the shop's data.
@@ -340,6 +344,17 @@ Section "Tavrino"
     Exec '"$INSTDIR\Tavrino.exe"'
   ${EndIf}
 SectionEnd
+
+Function un.onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/FINISH=" $R1
+  ${IfNot} ${Errors}
+    Call un.Finish
+    Quit
+  ${EndIf}
+  Call un.WaitForFinisher
+FunctionEnd
 
 ; Takes this folder's copy and leaves Tavrino.prm, which keeps the folder: a
 ; later install finds the till's settings again. The shortcuts and the
@@ -388,8 +403,14 @@ Section "Uninstall"
     Delete "$SMSTARTUP\Tavrino.lnk"
   ${EndIf}
 
+  ClearErrors
   Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  ${If} ${Errors}
+    ; Running from the folder itself.
+    Call un.StartFinisher
+  ${Else}
+    RMDir "$INSTDIR"
+  ${EndIf}
   ; Last, so that its absence means the rest is done.
   ${If} $R7 == 1
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -33,7 +33,9 @@ TEST_F(SilentInstall, PutsTheProgramItsShortcutsAndItsUninstallEntryInPlaceAndSt
     EXPECT_EQ(registryText(UninstallKey, L"DisplayIcon"), exe + L",0");
     EXPECT_EQ(registryText(UninstallKey, L"InstallLocation"), defaultFolder);
     EXPECT_EQ(registryText(UninstallKey, L"UninstallString"), L"\"" + defaultFolder + L"\\uninstall.exe\"");
-    EXPECT_EQ(registryText(UninstallKey, L"QuietUninstallString"), L"\"" + defaultFolder + L"\\uninstall.exe\" /S");
+    // In place ("_?="), so that it returns only when it is done.
+    EXPECT_EQ(registryText(UninstallKey, L"QuietUninstallString"),
+              L"\"" + defaultFolder + L"\\uninstall.exe\" /S _?=" + defaultFolder);
     EXPECT_EQ(registryNumber(UninstallKey, L"NoModify"), std::optional<DWORD>(1));
     EXPECT_EQ(registryNumber(UninstallKey, L"NoRepair"), std::optional<DWORD>(1));
     const auto sizeKb = registryNumber(UninstallKey, L"EstimatedSize");
@@ -243,15 +245,16 @@ TEST_F(Uninstall, QuietlyTakesEverythingButTheSettingsFileWhichAReinstallFindsAg
     ASSERT_NE(instance, nullptr);
     const auto running = openProcess(processOf(instance));
 
-    // The command an integrator's tool takes from the uninstall entry. The
-    // uninstaller hands over to a copy of itself and returns at once.
+    // The command an integrator's tool takes from the uninstall entry.
     const auto quiet = registryText(UninstallKey, L"QuietUninstallString");
     ASSERT_TRUE(quiet.has_value());
     ASSERT_EQ(runAndWait(*quiet), std::optional<DWORD>(0));
-    for (int i = 0; i < 300 && registryKeyExists(UninstallKey); ++i) Sleep(100);
 
     EXPECT_FALSE(registryKeyExists(UninstallKey));
     EXPECT_EQ(exitCodeAfter(running.get(), 0), std::optional<DWORD>(0)) << "ended as by its exit command";
+    // The uninstaller that ran cannot remove its own exe; the copy it left in
+    // %TEMP% does so as soon as it has ended.
+    for (int i = 0; i < 100 && folderContents(defaultFolder).size() > 1; ++i) Sleep(100);
     EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.prm"}));
     EXPECT_EQ(fileBytes(defaultFolder + L"\\Tavrino.prm"), settings);
     EXPECT_FALSE(exists(menuLink));

@@ -1,10 +1,93 @@
-// The uninstaller as a deployment tool runs it. An uninstaller of a second
-// copy leaves the installed one be.
+// The uninstaller as a deployment tool runs it: the entry's
+// QuietUninstallString, started as Windows starts a command line, returns
+// once the work is done, with a true exit code, and a reinstall right after
+// it is whole. An uninstaller of a second copy leaves the installed one be.
+#include "tests/win/hung_instance.h"
 #include "tests/win/installer_fixture.h"
 
 namespace {
 
 using namespace wintest;
+
+class SilentUninstall : public InstallerTest {
+protected:
+    const std::wstring exe = defaultFolder + L"\\Tavrino.exe";
+
+    std::optional<DWORD> runQuietUninstall() const
+    {
+        const auto quiet = registryText(UninstallKey, L"QuietUninstallString");
+        EXPECT_TRUE(quiet.has_value());
+        return quiet ? runAndWait(*quiet) : std::nullopt;
+    }
+};
+
+TEST_F(SilentUninstall, HasDoneItsWorkTheMomentItReturns)
+{
+    const std::string settings = tillSettings(false, 40);
+    ASSERT_EQ(install(L"/S " + tillPrm(settings)), std::optional<DWORD>(0));
+    const auto running = openProcess(processOf(instanceWindow(exe, 0)));
+
+    ASSERT_EQ(runQuietUninstall(), std::optional<DWORD>(0));
+
+    EXPECT_EQ(exitCodeAfter(running.get(), 0), std::optional<DWORD>(0)) << "ended as by its exit command";
+    EXPECT_FALSE(exists(exe));
+    EXPECT_FALSE(registryKeyExists(UninstallKey));
+    EXPECT_FALSE(exists(menuLink));
+    EXPECT_FALSE(exists(startupLink));
+    EXPECT_EQ(fileBytes(defaultFolder + L"\\Tavrino.prm"), settings);
+}
+
+TEST_F(SilentUninstall, FollowedAtOnceByAnInstallLeavesAWholeInstall)
+{
+    ASSERT_EQ(install(L"/S " + tillPrm()), std::optional<DWORD>(0));
+
+    ASSERT_EQ(runQuietUninstall(), std::optional<DWORD>(0));
+    ASSERT_EQ(install(L"/S"), std::optional<DWORD>(0));
+
+    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+    EXPECT_TRUE(registryKeyExists(UninstallKey));
+    ASSERT_NE(connectedForm(defaultFolder), nullptr);
+    expectRelaysAScan();
+    // And that install uninstalls in turn.
+    EXPECT_EQ(runQuietUninstall(), std::optional<DWORD>(0));
+    EXPECT_FALSE(exists(exe));
+    EXPECT_FALSE(registryKeyExists(UninstallKey));
+}
+
+// The uninstaller cannot remove its own running exe; what removes it later
+// must never take the fresh one of an install that followed, even while a
+// virus scanner delays it.
+TEST_F(SilentUninstall, FollowedAtOnceByAnInstallWhileAScannerHoldsTheUninstallerLeavesAWholeInstall)
+{
+    ASSERT_EQ(install(L"/S " + tillPrm()), std::optional<DWORD>(0));
+    auto held = holdOpen(defaultFolder + L"\\uninstall.exe");
+    ASSERT_TRUE(held.valid());
+    ASSERT_EQ(runQuietUninstall(), std::optional<DWORD>(0));
+
+    const auto installer = startProcess(L"\"" + setup + L"\" /S");
+    Sleep(1000); // the installer is under way by now
+    held.reset();
+    ASSERT_EQ(exitCodeAfter(installer.handle.get(), 60000), std::optional<DWORD>(0));
+
+    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+    EXPECT_TRUE(registryKeyExists(UninstallKey));
+    EXPECT_NE(connectedForm(defaultFolder), nullptr);
+}
+
+TEST_F(SilentUninstall, ReturnsCode3AndKeepsTheInstallWhenTheRunningCopyDoesNotEnd)
+{
+    ASSERT_EQ(install(L"/S " + tillPrm()), std::optional<DWORD>(0));
+    ASSERT_EQ(endTavrino(exe), std::optional<DWORD>(0));
+    const HungInstance hung(exe);
+    ASSERT_NE(hung.window(), nullptr);
+
+    EXPECT_EQ(runQuietUninstall(), std::optional<DWORD>(3));
+
+    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+    EXPECT_EQ(registryText(UninstallKey, L"InstallLocation"), defaultFolder);
+    EXPECT_EQ(shortcutTarget(menuLink), exe);
+    EXPECT_EQ(shortcutTarget(startupLink), exe);
+}
 
 class OtherCopy : public InstallerTest {};
 

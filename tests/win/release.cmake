@@ -17,7 +17,7 @@ add_dependencies(release_test Tavrino target_window release_artefacts)
 set(fresh_prefix bash ${PROJECT_SOURCE_DIR}/tests/wine/with_fresh_prefix.sh)
 set(cable bash ${PROJECT_SOURCE_DIR}/tests/wine/with_serial_pair.sh 7 8)
 foreach(suite SilentInstall Prm PrmUnreadable PrmCopy PrmUtf8 Upgrade FailedUpgrade FailedUpgradeByHand
-              MovedUpgrade Autostart Options Uninstall OtherCopy InstallerPages)
+              MovedUpgrade Autostart Options Uninstall SilentUninstall OtherCopy InstallerPages)
   add_test(NAME wine.install.${suite}
            COMMAND ${fresh_prefix} ${cable} wine $<TARGET_FILE:release_test> --gtest_filter=${suite}.*:*/${suite}.*
            WORKING_DIRECTORY ${WIN_TEST_DIR})
