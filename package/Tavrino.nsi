@@ -7,7 +7,7 @@
 ; Silent use:  setup.exe /S [/PRM=<settings file>] [/AUTOSTART | /NOAUTOSTART] [/D=<folder>]
 ; Exit codes:  0 installed; 1 cancelled; 2 the /PRM= file cannot be read;
 ;              3 a running Tavrino did not end; 4 a file could not be
-;              written.
+;              written; 5 run as LocalSystem, nothing installed.
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
@@ -25,6 +25,7 @@ RequestExecutionLevel user
 !include "nsis/shortcut_target.nsh"
 !include "nsis/running_copy.nsh"
 !include "nsis/uninstall_finish.nsh"
+!include "nsis/account.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrino"
 !define ERROR_CANNOT_WRITE 4
@@ -71,6 +72,12 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "Tavrino"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "Tavrino"
 
 Function .onInit
+  Call TokenUserSid
+  ${If} $0 == "${SYSTEM_ACCOUNT_SID}"
+    MessageBox MB_OK|MB_ICONSTOP "Установка запущена от имени системы (LocalSystem). Tavrino ставится для пользователя: в профиле системы его не увидит ни один кассир.$\r$\n$\r$\nЗапустите установку в сеансе кассира, например сценарием входа в систему или назначением для пользователя.$\r$\n$\r$\nTavrino не установлен." /SD IDOK
+    SetErrorLevel 5
+    Quit
+  ${EndIf}
   Call WaitForFinisher
 
   StrCpy $RunNow 1

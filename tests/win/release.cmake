@@ -8,7 +8,8 @@ endif()
 
 add_executable(release_test installer_test.cpp installer_pages_test.cpp installer_failure_test.cpp
                installer_move_test.cpp installer_autostart_test.cpp installer_uninstall_test.cpp
-               installer_prm_test.cpp unpacked_test.cpp install_checks.cpp hung_instance.cpp)
+               installer_prm_test.cpp installer_account_test.cpp unpacked_test.cpp install_checks.cpp
+               hung_instance.cpp)
 target_link_libraries(release_test PRIVATE win_test_support GTest::gtest_main ole32 shell32 uuid advapi32)
 target_compile_definitions(release_test PRIVATE TAVRINO_PROJECT_VERSION="${PROJECT_VERSION}")
 set_target_properties(release_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_DIR})
@@ -23,6 +24,16 @@ foreach(suite SilentInstall Prm PrmUnreadable PrmCopy PrmUtf8 Upgrade FailedUpgr
            WORKING_DIRECTORY ${WIN_TEST_DIR})
   set_tests_properties(wine.install.${suite} PROPERTIES TIMEOUT 300 ENVIRONMENT "TAVRINO_SETUP=${TAVRINO_SETUP}")
 endforeach()
+
+# The user's SID as the installer reads it, for the account test's build.
+add_executable(user_sid user_sid.cpp)
+target_link_libraries(user_sid PRIVATE advapi32)
+set_target_properties(user_sid PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_DIR})
+add_test(NAME wine.install.WrongAccount
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/account_test.sh ${TAVRINO_ARTEFACTS_CONFIG}
+                 $<TARGET_FILE:Tavrino> $<TARGET_FILE:release_test> $<TARGET_FILE:user_sid>
+         WORKING_DIRECTORY ${WIN_TEST_DIR})
+set_tests_properties(wine.install.WrongAccount PROPERTIES TIMEOUT 300)
 
 add_test(NAME wine.zip
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/zip_test.sh ${TAVRINO_ZIP} ${PROJECT_VERSION}
