@@ -3,6 +3,9 @@
 ;   EXE           the Tavrino.exe to install
 ;   ICON          the program icon (.ico)
 ;   OUTFILE       where the installer is written
+;   SIGN_COMMAND  optional: a command that signs the file named after it in
+;                 place; the uninstaller is signed before it goes in, the
+;                 installer once written
 ;
 ; Silent use:  setup.exe /S [/PRM=<settings file>] [/AUTOSTART | /NOAUTOSTART] [/D=<folder>]
 ; Exit codes:  0 installed; 1 cancelled; 2 the /PRM= file cannot be read;
@@ -26,6 +29,12 @@ RequestExecutionLevel user
 !include "nsis/running_copy.nsh"
 !include "nsis/uninstall_finish.nsh"
 !include "nsis/account.nsh"
+
+!ifdef SIGN_COMMAND
+  ; AppLocker and WDAC publisher rules would block an unsigned uninstaller.
+  !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
+  !finalize '${SIGN_COMMAND} "%1"' = 0
+!endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrino"
 !define ERROR_CANNOT_WRITE 4

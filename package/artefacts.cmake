@@ -1,7 +1,9 @@
 # Writes the portable zip and the installer of one Tavrino.exe:
-#   cmake -DCONFIG=<artefacts-config.cmake> -DEXE=<Tavrino.exe> -DOUT_DIR=<dir> -P artefacts.cmake
+#   cmake -DCONFIG=<artefacts-config.cmake> -DEXE=<Tavrino.exe> -DOUT_DIR=<dir>
+#         [-DSIGN_COMMAND=<command>] -P artefacts.cmake
 # CONFIG is written by the build and names the version, the icon, the
-# README.txt and makensis.
+# README.txt and makensis. SIGN_COMMAND, given a file, signs it in place;
+# makensis runs it on the uninstaller and on the installer.
 foreach(required CONFIG EXE OUT_DIR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "artefacts.cmake needs -D${required}=")
@@ -24,9 +26,13 @@ if(failed)
   message(FATAL_ERROR "cannot write ${zip}")
 endif()
 
+set(signing)
+if(SIGN_COMMAND)
+  set(signing "-DSIGN_COMMAND=${SIGN_COMMAND}")
+endif()
 execute_process(COMMAND ${TAVRINO_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8
                   -DVERSION=${TAVRINO_VERSION} -DEXE=${EXE} -DICON=${TAVRINO_ICON} -DOUTFILE=${setup}
-                  ${TAVRINO_NSI}
+                  ${signing} ${TAVRINO_NSI}
                 RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "makensis failed")

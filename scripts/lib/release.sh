@@ -1,46 +1,78 @@
 # The release artefacts of a built Tavrino.exe: the exe signed when a
 # certificate is given, then the portable zip and the installer around it,
-# the installer signed too. Source after common.sh.
+# the uninstaller inside and the installer signed too. Source after common.sh.
 #
 # Signing takes a certificate and its private key (PEM or DER) from
 #   TAVRINO_SIGN_CERT  TAVRINO_SIGN_KEY
-# and, for an encrypted key, its password from the file TAVRINO_SIGN_PASSWORD_FILE.
+# and, for an encrypted key, its password from the file
+# TAVRINO_SIGN_PASSWORD_FILE. TAVRINO_SIGN_TIMESTAMP_URL names an RFC 3161
+# time-stamping server, so that the signatures outlive the certificate.
+
+# Succeeds when both or neither of the certificate and the key are given;
+# says which one is missing otherwise: a half-given signing never ships
+# unsigned with a success status.
+check_signing_config() {
+  if [ -n "${TAVRINO_SIGN_CERT:-}" ] && [ -z "${TAVRINO_SIGN_KEY:-}" ]; then
+    log "TAVRINO_SIGN_CERT is set but TAVRINO_SIGN_KEY is not set: give the certificate's private key too"
+    return 1
+  fi
+  if [ -z "${TAVRINO_SIGN_CERT:-}" ] && [ -n "${TAVRINO_SIGN_KEY:-}" ]; then
+    log "TAVRINO_SIGN_KEY is set but TAVRINO_SIGN_CERT is not set: give the certificate too"
+    return 1
+  fi
+}
 
 signing_wanted() { [ -n "${TAVRINO_SIGN_CERT:-}" ] && [ -n "${TAVRINO_SIGN_KEY:-}" ]; }
 
-# Authenticode signature (SHA-256) in place.
+# Authenticode signature (SHA-256) in place, time-stamped when a server is given.
 sign_file() {
   local file=$1
-  local password=()
-  [ -n "${TAVRINO_SIGN_PASSWORD_FILE:-}" ] && password=(-readpass "$TAVRINO_SIGN_PASSWORD_FILE")
+  local options=()
+  [ -n "${TAVRINO_SIGN_PASSWORD_FILE:-}" ] && options+=(-readpass "$TAVRINO_SIGN_PASSWORD_FILE")
+  [ -n "${TAVRINO_SIGN_TIMESTAMP_URL:-}" ] && options+=(-ts "$TAVRINO_SIGN_TIMESTAMP_URL")
   rm -f "$file.signed"
-  osslsigncode sign -certs "$TAVRINO_SIGN_CERT" -key "$TAVRINO_SIGN_KEY" "${password[@]}" \
+  osslsigncode sign -certs "$TAVRINO_SIGN_CERT" -key "$TAVRINO_SIGN_KEY" "${options[@]}" \
     -h sha256 -n Tavrino -in "$file" -out "$file.signed" >/dev/null || { rm -f "$file.signed"; return 1; }
   mv "$file.signed" "$file"
 }
 
 # make_release BUILD_DIR OUT_DIR: BUILD_DIR is a configured and built
-# Windows build (the exe and package/artefacts-config.cmake).
-make_release() {
-  local build=$1 out=$2 config version stage status=0
+# Windows build (the exe and package/artefacts-config.cmake). Everything is
+# made and signed in a staging folder inside OUT_DIR; only finished
+# artefacts are moved out of it, and it goes on every exit, Ctrl-C
+# included. A subshell, so that its traps stay its own.
+make_release() (
+  build=$1 out=$2
   config="$build/package/artefacts-config.cmake"
-  [ -f "$config" ] || { log "no $config: is NSIS (makensis) installed?"; return 1; }
+  [ -f "$config" ] || { log "no $config: is NSIS (makensis) installed?"; exit 1; }
+  check_signing_config || exit 1
   version=$(sed -n 's/^set(TAVRINO_VERSION "\(.*\)")$/\1/p' "$config")
-  stage=$(mktemp -d)
-  cp "$build/shell/Tavrino.exe" "$stage/Tavrino.exe" || status=1
-  if [ $status -eq 0 ] && signing_wanted; then
+  artefacts=("Tavrino-$version-win64.zip" "Tavrino-$version-win64-setup.exe")
+
+  mkdir -p "$out" || exit 1
+  # Those of an earlier run would pass for this one's should it fail.
+  for name in "${artefacts[@]}"; do rm -f "${out:?}/$name" || exit 1; done
+  stage=$(mktemp -d "$out/.staging.XXXXXX") || { log "cannot make a staging folder in $out"; exit 1; }
+  trap 'rm -rf -- "$stage"' EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  # makensis and cmake keep their temporary files in the stage too.
+  export TMPDIR="$stage/tmp"
+  mkdir "$TMPDIR" "$stage/out" || exit 1
+
+  cp "$build/shell/Tavrino.exe" "$stage/Tavrino.exe" || exit 1
+  signing=()
+  if signing_wanted; then
+    [ -n "${TAVRINO_SIGN_TIMESTAMP_URL:-}" ] ||
+      log "no TAVRINO_SIGN_TIMESTAMP_URL: the signatures carry no timestamp and become invalid when the certificate expires"
     log "signing Tavrino.exe"
-    sign_file "$stage/Tavrino.exe" || status=1
-  elif [ $status -eq 0 ]; then
+    sign_file "$stage/Tavrino.exe" || { log "signing Tavrino.exe failed"; exit 1; }
+    log "signing the uninstaller and the installer as makensis writes them"
+    signing=(-DSIGN_COMMAND="bash \"$TAVRINO_ROOT/package/sign-file.sh\"")
+  else
     log "not signing: TAVRINO_SIGN_CERT and TAVRINO_SIGN_KEY are not set"
   fi
-  mkdir -p "$out"
-  [ $status -eq 0 ] && { cmake -DCONFIG="$config" -DEXE="$stage/Tavrino.exe" -DOUT_DIR="$out" \
-    -P "$TAVRINO_ROOT/package/artefacts.cmake" || status=1; }
-  if [ $status -eq 0 ] && signing_wanted; then
-    log "signing the installer"
-    sign_file "$out/Tavrino-$version-win64-setup.exe" || status=1
-  fi
-  rm -rf "$stage"
-  return $status
-}
+  cmake -DCONFIG="$config" -DEXE="$stage/Tavrino.exe" -DOUT_DIR="$stage/out" "${signing[@]}" \
+    -P "$TAVRINO_ROOT/package/artefacts.cmake" || { log "writing the zip and the installer failed"; exit 1; }
+  for name in "${artefacts[@]}"; do mv "$stage/out/$name" "$out/$name" || exit 1; done
+)
