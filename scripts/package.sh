@@ -11,13 +11,19 @@ source "$(dirname "$0")/lib/release.sh"
 OUT="$TAVRINO_ROOT/dist"
 while [ $# -gt 0 ]; do
   case "$1" in
-    --out) OUT="$2"; shift ;;
+    --out)
+      [ $# -ge 2 ] && [ -n "$2" ] || { echo "--out needs a folder" >&2; exit 2; }
+      # As the caller means it: relative to where the command was given.
+      case "$2" in /*) OUT=$2 ;; *) OUT="$PWD/$2" ;; esac
+      shift ;;
     -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
 done
 
+# Before the build, which takes a while.
+check_signing_config || exit 1
 ensure_packages "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" || exit 1
 cd "$TAVRINO_ROOT" || exit 1
 log "windows release build"
