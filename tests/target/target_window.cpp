@@ -1,8 +1,11 @@
 // Test fixture: a plain top-level window that logs what it receives.
-// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang]
-// --hang stops answering messages as soon as the window is up.
+// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang | --modal]
+// --hang stops answering messages as soon as the window is up. --modal shows
+// a dialog "<title> dialog" over the window and disables the window, as a
+// till program's modal dialog does. A posted WM_APP + 1 keeps the window
+// busy for wParam milliseconds.
 // Log lines: "<microseconds> <event> [0x<code>]", event one of keydown, keyup,
-// char, activate, deactivate, maximize, ready.
+// char, activate, deactivate, maximize, ready, dialog-keydown.
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -46,9 +49,36 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (hangOnMaximize) Sleep(INFINITE); // a target that stops answering
         }
         break;
+    case WM_APP + 1: Sleep(static_cast<DWORD>(wParam)); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        logEvent("dialog-keydown", static_cast<long long>(wParam));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void showModalDialog(HWND owner, const std::wstring& ownerTitle)
+{
+    WNDCLASSW dialogClass{};
+    dialogClass.lpfnWndProc = dialogProc;
+    dialogClass.hInstance = GetModuleHandleW(nullptr);
+    dialogClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    dialogClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    dialogClass.lpszClassName = L"TavrinoTestDialog";
+    RegisterClassW(&dialogClass);
+    HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, dialogClass.lpszClassName, (ownerTitle + L" dialog").c_str(),
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 200, 250, 120, owner, nullptr,
+                                  dialogClass.hInstance, nullptr);
+    EnableWindow(owner, FALSE);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    SetFocus(dialog);
 }
 
 } // namespace
@@ -78,6 +108,7 @@ int wmain(int argc, wchar_t** argv)
     if (window == nullptr) return 4;
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    if (option == L"--modal") showModalDialog(window, argv[1]);
     logEvent("ready");
     if (option == L"--hang") Sleep(INFINITE);
 
