@@ -4,6 +4,7 @@
 // the test plays the scanner on COM8.
 #include "tests/win/expected_texts.h"
 #include "tests/win/fake_tray.h"
+#include "tests/win/port_events.h"
 #include "tests/win/target_process.h"
 #include "tests/win/tavrino_app.h"
 #include "tests/win/till_settings.h"
@@ -20,6 +21,9 @@ namespace texts = wintest::texts;
 using wintest::FakeTray;
 using wintest::TavrinoApp;
 using wintest::TargetWindow;
+using wintest::Cable;
+using wintest::announcePortArrival;
+using wintest::pendingBytes;
 
 constexpr char TargetTitle[] = "Scan Receiver";
 
@@ -29,20 +33,6 @@ using wintest::tillSettings;
 bool portOpens(const wchar_t* device)
 {
     return Scanner(device).opened();
-}
-
-// What waits unread on a port, with a short read timeout.
-std::string pendingBytes(const wchar_t* device)
-{
-    platform::win32::UniqueHandle port(
-        CreateFileW(device, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadTotalTimeoutConstant = 500;
-    SetCommTimeouts(port.get(), &timeouts);
-    char buffer[64];
-    DWORD read = 0;
-    ReadFile(port.get(), buffer, sizeof(buffer), &read, nullptr);
-    return std::string(buffer, read);
 }
 
 HWND tavrinoControl(const TavrinoApp& app, const char* name) { return app.control(name); }
@@ -190,47 +180,6 @@ TEST_F(App, TrayIconComesBackForANewTaskbarAndADoubleClickShowsTheWindow)
     EXPECT_FALSE(IsWindowVisible(app.mainWindow())) << "a single click does nothing";
 }
 
-// The virtual cable behind a port (with_serial_pair.sh), which can be
-// pulled out and plugged in again as a USB adapter would.
-class Cable {
-public:
-    explicit Cable(int port = 7)
-    {
-        char linuxPath[MAX_PATH] = {};
-        const std::string variable = "TAVRINO_CABLE_" + std::to_string(port);
-        if (GetEnvironmentVariableA(variable.c_str(), linuxPath, MAX_PATH) == 0)
-            throw std::runtime_error("run under with_serial_pair.sh");
-        directory_ = std::string("Z:") + linuxPath;
-        for (char& c : directory_)
-            if (c == '/') c = '\\';
-    }
-
-    void unplug() const
-    {
-        platform::win32::UniqueHandle flag(
-            CreateFileA(path("unplug").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-        waitUntil(true);
-    }
-    void plugIn() const
-    {
-        DeleteFileA(path("unplug").c_str());
-        waitUntil(false);
-    }
-
-private:
-    std::string path(const char* name) const { return directory_ + "\\" + name; }
-    void waitUntil(bool unplugged) const
-    {
-        for (int i = 0; i < 100; ++i) {
-            if ((GetFileAttributesA(path("unplugged").c_str()) != INVALID_FILE_ATTRIBUTES) == unplugged) return;
-            Sleep(50);
-        }
-        throw std::runtime_error("the cable did not follow");
-    }
-
-    std::string directory_;
-};
-
 // A copy connected to COM7 whose scanner has just been unplugged.
 class Unplugged : public App {
 protected:
@@ -266,22 +215,6 @@ TEST_F(Unplugged, ShowsTheClosedStateAndComesBackByItself)
     Scanner().send("R1\r");
     ASSERT_TRUE(target.waitForCount("keydown", 3));
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x52, 0x31, 0x0D}));
-}
-
-// The arrival the system broadcasts when a serial port appears.
-void announcePortArrival(const std::wstring& name)
-{
-    const std::size_t nameAt = offsetof(DEV_BROADCAST_PORT_W, dbcp_name);
-    std::vector<unsigned char> arrival(nameAt + (name.size() + 1) * sizeof(wchar_t), 0);
-    auto* header = reinterpret_cast<DEV_BROADCAST_PORT_W*>(arrival.data());
-    header->dbcp_size = static_cast<DWORD>(arrival.size());
-    header->dbcp_devicetype = DBT_DEVTYP_PORT;
-    std::memcpy(arrival.data() + nameAt, name.c_str(), name.size() * sizeof(wchar_t));
-    // As the system does it: sent to every top-level window, the hidden ones
-    // included, waiting for each.
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
-                        reinterpret_cast<LPARAM>(arrival.data()), SMTO_ABORTIFHUNG, 5000, &result);
 }
 
 TEST_F(Unplugged, AnArrivingPortIsReopenedAtOnce)
@@ -328,14 +261,17 @@ TEST_F(App, HeldAndSystemKeysOfAScanAreNotPressed)
     TavrinoApp app(tillSettings(false));
     ASSERT_TRUE(app.startConnected());
 
-    Scanner().send("A\x11" "B\x5B" "C\r");
+    // A card reader's STX and ETX around the data, XON, the Windows key and
+    // a comma (Print Screen).
+    Scanner().send("\x02" "A\x11" "B\x5B" "C,D\x03\r");
 
-    ASSERT_TRUE(target.waitForCount("keydown", 4));
+    ASSERT_TRUE(target.waitForCount("keydown", 5));
     wintest::pumpMessages(300);
-    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x41, 0x42, 0x43, 0x0D}));
-    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "lblScanString")), "A\x11" "B\x5B" "C\r");
-    for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU,
-                    VK_RMENU, VK_LWIN, VK_RWIN})
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x41, 0x42, 0x43, 0x44, 0x0D}));
+    EXPECT_EQ(wintest::windowText(tavrinoControl(app, "lblScanString")), "\x02" "A\x11" "B\x5B" "C,D\x03\r");
+    for (int key : {VK_LBUTTON, VK_RBUTTON, VK_CANCEL, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2, VK_SHIFT, VK_CONTROL,
+                    VK_MENU, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN,
+                    VK_SNAPSHOT})
         EXPECT_FALSE(GetAsyncKeyState(key) & 0x8000) << "key " << key << " is held";
 }
 
