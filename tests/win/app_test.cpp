@@ -161,7 +161,7 @@ TEST_F(App, TrayIconComesBackForANewTaskbarAndADoubleClickShowsTheWindow)
 
     // The first time it opens in the middle of the screen, later where it was.
     tray.sendMouse(tray.callsOf(app.processId()).front(), WM_LBUTTONDBLCLK);
-    wintest::pumpMessages(500);
+    ASSERT_TRUE(wintest::waitFor([&] { return IsWindowVisible(app.mainWindow()) != FALSE; }));
     RECT shown{};
     GetWindowRect(app.mainWindow(), &shown);
     MONITORINFO monitor{};
@@ -174,8 +174,8 @@ TEST_F(App, TrayIconComesBackForANewTaskbarAndADoubleClickShowsTheWindow)
     for (UINT click : {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK}) {
         ShowWindow(app.mainWindow(), SW_HIDE);
         tray.sendMouse(tray.callsOf(app.processId()).front(), click);
-        wintest::pumpMessages(500);
-        EXPECT_TRUE(IsWindowVisible(app.mainWindow())) << "mouse message " << click;
+        EXPECT_TRUE(wintest::waitFor([&] { return IsWindowVisible(app.mainWindow()) != FALSE; }))
+            << "mouse message " << click;
         RECT again{};
         GetWindowRect(app.mainWindow(), &again);
         EXPECT_EQ(again.left, 40);
@@ -466,7 +466,13 @@ TEST_F(App, ASpuriousTaskbarCreatedKeepsTheIconAnimatingAndRemovedAtExit)
             accepted += call.command == NIM_MODIFY && call.accepted;
         return accepted;
     };
-    wintest::pumpMessages(300);
+    // The refused add is followed by a modify with all of the icon's data;
+    // a frame step carries only the picture.
+    ASSERT_TRUE(wintest::waitFor([&] {
+        for (const auto& call : tray.callsOf(app.processId()))
+            if (call.command == NIM_MODIFY && call.accepted && (call.flags & NIF_TIP)) return true;
+        return false;
+    })) << "brought up to date";
     const std::size_t before = modifies();
     EXPECT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, before + 2, 5000)) << "still stepping";
 
@@ -497,8 +503,7 @@ TEST_F(App, StartedAgainFromItsFolderTheRunningCopyShowsItsWindow)
     for (const std::wstring& path : {app.executablePath(), otherCase}) {
         ShowWindow(app.mainWindow(), SW_HIDE);
         EXPECT_EQ(wintest::runToExit(path, 15000), std::optional<DWORD>(0));
-        wintest::pumpMessages(300);
-        EXPECT_TRUE(IsWindowVisible(app.mainWindow()));
+        EXPECT_TRUE(wintest::waitFor([&] { return IsWindowVisible(app.mainWindow()) != FALSE; }));
     }
     EXPECT_TRUE(app.noBoxFor(300));
     EXPECT_EQ(tray.callsOf(app.processId()).size(), tray.calls().size()) << "one icon, of the first copy";
