@@ -243,6 +243,9 @@ protected:
     TavrinoApp app{tillSettings(false)};
     Cable cable;
     HWND button = nullptr;
+    // The last moment the open state was still seen: the closed state, and
+    // the retry timer started with it, came after.
+    ULONGLONG openLastSeenMs = 0;
 
     void SetUp() override
     {
@@ -251,10 +254,23 @@ protected:
         button = tavrinoControl(app, "btnConnect");
         ASSERT_EQ(wintest::windowText(button), texts::Disconnect);
         ASSERT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "animating";
-        cable.unplug();
-        ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 5000)) << "the closed state";
+        ASSERT_TRUE(unplugAndSeeTheClosedState());
     }
     void TearDown() override { cable.plugIn(); } // the next test needs its cable
+
+    [[nodiscard]] bool unplugAndSeeTheClosedState()
+    {
+        openLastSeenMs = GetTickCount64();
+        cable.unplug();
+        const ULONGLONG deadline = GetTickCount64() + 5000;
+        for (;;) {
+            const ULONGLONG asked = GetTickCount64();
+            if (wintest::windowText(button) == texts::Connect) return true;
+            openLastSeenMs = asked;
+            if (asked > deadline) return false;
+            Sleep(20);
+        }
+    }
 };
 
 TEST_F(Unplugged, ShowsTheClosedStateAndComesBackByItself)
@@ -292,12 +308,26 @@ void announcePortArrival(const std::wstring& name)
 
 TEST_F(Unplugged, AnArrivingPortIsReopenedAtOnce)
 {
-    cable.plugIn();
-    // Sent, not posted: the reopen has happened when the broadcast returns,
-    // sooner than the next two-second retry.
-    ASSERT_EQ(wintest::windowText(button), texts::Connect);
-    announcePortArrival(L"COM7");
-    EXPECT_EQ(wintest::windowText(button), texts::Disconnect);
+    // Sent, not posted: the reopen has happened when the broadcast returns.
+    // The first retry comes two seconds after the closed state at the
+    // earliest; what is seen well before that is the arrival's doing. A
+    // plug-in too slow for that proves nothing, and the cable goes round again.
+    constexpr ULONGLONG ArrivalOnlyMs = 1500;
+    for (int round = 1;; ++round) {
+        cable.plugIn();
+        const bool closedBefore = wintest::windowText(button) == texts::Connect;
+        announcePortArrival(L"COM7");
+        const bool reopened = wintest::windowText(button) == texts::Disconnect;
+        const ULONGLONG seenAfterMs = GetTickCount64() - openLastSeenMs;
+        ASSERT_TRUE(reopened) << "the arrival did not reopen the port";
+        if (seenAfterMs < ArrivalOnlyMs) {
+            EXPECT_TRUE(closedBefore) << "reopened before the arrival";
+            return;
+        }
+        ASSERT_LT(round, 3) << "the machine was too slow to tell the arrival from the retry: " << seenAfterMs
+                            << " ms after the closed state";
+        ASSERT_TRUE(unplugAndSeeTheClosedState());
+    }
 }
 
 TEST_F(Unplugged, AfterTheUsersOwnClickAReturningPortStaysClosed)
