@@ -67,13 +67,15 @@ TEST_P(Activation, FindsRaisesAndMaximizesOnlyWhenAsked)
     TargetWindow target(fromUtf8(c.windowTitle));
     focusElsewhere(other);
     ASSERT_NE(GetForegroundWindow(), target.window());
+    // The target logged its own activation when it first showed itself.
+    const std::size_t activationsBefore = target.codes("activate").size();
 
     Win32Desktop desktop;
     relay::activateTargetWindow(c.typedTitle, c.maximize, desktop);
     wintest::pumpMessages(300);
 
     EXPECT_EQ(GetForegroundWindow(), target.window());
-    EXPECT_TRUE(target.waitForCount("activate", 1));
+    EXPECT_TRUE(target.waitForCount("activate", activationsBefore + 1));
     EXPECT_EQ(IsZoomed(target.window()) != FALSE, c.maximize);
     EXPECT_EQ(target.codes("maximize").size(), c.maximize ? 1u : 0u);
 }

@@ -439,7 +439,9 @@ TEST_F(Window, AFailingSaveShowsTheErrorBoxAndTheProgramGoesOn)
     app.pressOk(*box);
 
     EXPECT_FALSE(app.waitForExit(300).has_value());
-    SendMessageW(control("btnHide"), BM_CLICK, 0, 0); // still answering
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0)
+        << "the window still answers";
 }
 
 } // namespace
