@@ -142,9 +142,8 @@ TEST(LinkControl, ALostConnectionShowsTheClosedStateWithoutABox)
     EXPECT_EQ(timeline.back(), "animate on");
 }
 
-// A link that was open and then lost its port, with the retry timer and the
-// clock on fake time.
-class Reconnect : public ::testing::Test {
+// A link on COM4 at 9600 with its retry timer, and the clock, on fake time.
+class LinkWithRetries : public ::testing::Test {
 protected:
     Timeline timeline;
     fakes::SerialPort port{timeline};
@@ -161,6 +160,16 @@ protected:
         settings.port = "COM4";
         settings.baud = "9600";
         link.toggle();
+        timeline.clear();
+    }
+};
+
+// A link that was open and then lost its port.
+class Reconnect : public LinkWithRetries {
+protected:
+    void SetUp() override
+    {
+        LinkWithRetries::SetUp();
         port.opens = false;
         reconnect.connectionLost();
         timeline.clear();
@@ -315,25 +324,7 @@ TEST_F(Reconnect, EndsWhenTheUserTakesOver)
 }
 
 // A link open on COM4.
-class PortRemoval : public ::testing::Test {
-protected:
-    Timeline timeline;
-    fakes::SerialPort port{timeline};
-    fakes::Settings settings;
-    fakes::LinkView view{timeline, Connect};
-    relay::LinkControl link{port, settings, view, view, view};
-    fakes::Clock clock;
-    fakes::Timer timer{relay::Reconnect::RetryIntervalMs, clock};
-    fakes::Notifier notifier{timeline};
-    relay::Reconnect reconnect{link, settings, timer, clock, notifier};
-
-    void SetUp() override
-    {
-        settings.port = "COM4";
-        link.toggle();
-        timeline.clear();
-    }
-};
+using PortRemoval = LinkWithRetries;
 
 TEST_F(PortRemoval, OfTheOpenPortIsALossAtOnce)
 {

@@ -64,18 +64,24 @@ LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+const wchar_t* registerClass(const wchar_t* name, WNDPROC procedure, int background)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    windowClass.lpszClassName = name;
+    RegisterClassW(&windowClass);
+    return name;
+}
+
 void showModalDialog(HWND owner, const std::wstring& ownerTitle)
 {
-    WNDCLASSW dialogClass{};
-    dialogClass.lpfnWndProc = dialogProc;
-    dialogClass.hInstance = GetModuleHandleW(nullptr);
-    dialogClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    dialogClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    dialogClass.lpszClassName = L"TavrinoTestDialog";
-    RegisterClassW(&dialogClass);
-    HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, dialogClass.lpszClassName, (ownerTitle + L" dialog").c_str(),
+    const wchar_t* dialogClass = registerClass(L"TavrinoTestDialog", dialogProc, COLOR_BTNFACE);
+    HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, dialogClass, (ownerTitle + L" dialog").c_str(),
                                   WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 200, 250, 120, owner, nullptr,
-                                  dialogClass.hInstance, nullptr);
+                                  GetModuleHandleW(nullptr), nullptr);
     EnableWindow(owner, FALSE);
     ShowWindow(dialog, SW_SHOWNORMAL);
     SetFocus(dialog);
@@ -94,17 +100,9 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring option = argc > 3 ? argv[3] : L"";
     hangOnMaximize = option == L"--hang-on-maximize";
 
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"TavrinoTestTarget";
-    RegisterClassW(&windowClass);
-
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, argv[1], WS_OVERLAPPEDWINDOW,
-                                  100, 100, 400, 300, nullptr, nullptr, windowClass.hInstance,
-                                  nullptr);
+    const wchar_t* windowClass = registerClass(L"TavrinoTestTarget", windowProc, COLOR_WINDOW);
+    HWND window = CreateWindowExW(0, windowClass, argv[1], WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) return 4;
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
