@@ -23,18 +23,28 @@ public:
     virtual bool pressKey(std::uint8_t virtualKey) = 0;
     // Whole-title lookup with no class name; letter case is not considered.
     virtual WindowHandle findTopLevelWindow(const std::string& title) = 0;
+    // Shown on the screen: a hidden window takes no keys.
+    virtual bool isVisible(WindowHandle window) = 0;
+    // The owned window that was active last (the dialog a program shows
+    // over a window it has disabled, say); the window itself when it has none.
+    virtual WindowHandle lastActivePopup(WindowHandle window) = 0;
+    virtual bool isMaximized(WindowHandle window) = 0;
+    // Asks the window to maximize itself; waits for it only briefly.
     virtual void maximize(WindowHandle window) = 0;
     // The foreground window, as far as it can be told; when its rights
     // cannot be read they count as not above ours.
     virtual KeyboardTarget keyboardTarget() = 0;
 };
 
-// Where the relay tells the person that a scan could not be typed.
+// Tray balloons, by which the relay tells the person at the till what it
+// could not do.
 class Notifier {
 public:
     virtual ~Notifier() = default;
     // A warning balloon from the tray icon.
     virtual void warn(const std::string& title, const std::string& text) = 0;
+    // A balloon that only informs.
+    virtual void inform(const std::string& title, const std::string& text) = 0;
 };
 
 } // namespace platform

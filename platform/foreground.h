@@ -2,6 +2,7 @@
 // The single steps of bringing another program's window to the front: each
 // one Win32 call or query, so that the order in which they are tried can be
 // tested without a desktop.
+#include "platform/clock.h"
 #include <cstdint>
 
 namespace platform {
@@ -9,10 +10,8 @@ namespace platform {
 // A top-level window of any program; 0 means no such window.
 using WindowHandle = std::uintptr_t;
 
-class Foreground {
+class Foreground : public Clock {
 public:
-    virtual ~Foreground() = default;
-
     virtual bool isMinimized(WindowHandle window) = 0;
     // Asks the window to restore itself; never waits for its thread.
     virtual void restore(WindowHandle window) = 0;
@@ -36,10 +35,6 @@ public:
     // The window's thread has a focus window and no menu open, so keys
     // typed now reach it as plain keys.
     virtual bool readyForKeys(WindowHandle window) = 0;
-
-    // A monotonic clock in milliseconds, and a pause of the calling thread.
-    virtual std::uint64_t nowMs() = 0;
-    virtual void pause(unsigned milliseconds) = 0;
 };
 
 } // namespace platform

@@ -10,6 +10,8 @@ public:
     virtual ~Timer() = default;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool enabled() const = 0;
+    // Takes effect at once: an enabled timer counts the new interval from now.
+    virtual void setInterval(unsigned intervalMs) = 0;
 
     std::function<void()> OnTimer;
 };

@@ -1,11 +1,12 @@
 #pragma once
-// A scan that Windows would drop (the window in front runs with higher
-// rights) is not typed; the person at the till is told so by a tray
-// balloon, once a minute at most for each program, so a till program that
-// keeps its rights does not bury the desktop in balloons.
+// A scan that Windows would drop or refuses is not typed; the person at the
+// till is told so by a tray balloon, at most once a minute for each cause,
+// so a till program that keeps its rights, or a screen that stays locked,
+// does not bury the desktop in balloons.
 #include "platform/desktop.h"
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace relay {
@@ -20,11 +21,17 @@ public:
 
     explicit DroppedScanNotice(platform::Notifier& notifier) : notifier_(notifier) {}
 
+    // The window in front runs with higher rights than Tavrino; once a
+    // minute for each program.
     void scanDropped(const platform::KeyboardTarget& target, std::uint64_t nowMs);
+    // Windows took no input for another reason: the workstation is locked,
+    // the UAC prompt or the Ctrl+Alt+Del screen is up, or input is blocked.
+    void inputRefused(std::uint64_t nowMs);
 
 private:
     platform::Notifier& notifier_;
     std::map<std::string, std::uint64_t> lastShownAt_;
+    std::optional<std::uint64_t> refusalShownAt_;
 };
 
 } // namespace relay

@@ -1,5 +1,6 @@
 #include "relay/link_control.h"
 #include "relay/link_texts.h"
+#include "settings/cp1251_case.h"
 #include <limits>
 
 namespace relay {
@@ -35,10 +36,17 @@ LinkControl::LinkControl(platform::SerialPort& port, const LiveSettings& setting
 
 void LinkControl::toggle()
 {
-    if (button_.caption() == texts::Disconnect)
+    if (isOpen())
         closeLink();
     else
         openLink(true);
+}
+
+bool LinkControl::isOpen() const { return button_.caption() == texts::Disconnect; }
+
+bool LinkControl::isOpenOn(const std::string& portText) const
+{
+    return port_.Connected() && settings::equalIgnoringCaseCp1251(port_.PortName(), devicePortName(portText));
 }
 
 void LinkControl::connectionLost() { closeLink(); }

@@ -25,6 +25,10 @@ public:
                 platform::MessageBoxes& boxes);
 
     void toggle();
+    // The connect button reads "Отключить".
+    bool isOpen() const;
+    // The port is open on the device of that port text ("COM3").
+    bool isOpenOn(const std::string& portText) const;
     // The port's handle failed while open: show the closed state.
     void connectionLost();
     // Opens as a click on "Подключить" would, but a failure shows nothing.

@@ -6,6 +6,21 @@
 
 namespace relay {
 
+namespace {
+
+// Only a target with higher rights is helped by running Tavrino elevated;
+// a locked screen or a UAC prompt refuses everyone's input.
+void tellWhyRefused(platform::Desktop& desktop, DroppedScanNotice& notice)
+{
+    const platform::KeyboardTarget target = desktop.keyboardTarget();
+    if (target.aboveOurRights)
+        notice.scanDropped(target, desktop.nowMs());
+    else
+        notice.inputRefused(desktop.nowMs());
+}
+
+} // namespace
+
 void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
                        StatusSink& status, platform::Desktop& desktop, DroppedScanNotice& notice)
 {
@@ -23,9 +38,9 @@ void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveS
     }
     for (const char byte : text) {
         const auto key = static_cast<std::uint8_t>(byte);
-        // Windows may drop an event without a word; the rest would be lost too.
+        // Windows may refuse an event: the rest would be lost too.
         if (!isNeverPressed(key) && !desktop.pressKey(key)) {
-            notice.scanDropped(desktop.keyboardTarget(), desktop.nowMs());
+            tellWhyRefused(desktop, notice);
             return;
         }
         desktop.pause(static_cast<unsigned>(settings.delay()));

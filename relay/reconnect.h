@@ -1,34 +1,65 @@
 #pragma once
 // A scanner that is unplugged and plugged in again comes back by itself:
-// after a lost connection (and only then) the port is reopened quietly,
-// at once when a port arrives and otherwise every two seconds, until it
-// opens or the user takes over with the connect button.
+// after a lost connection (and only then) the port is reopened quietly, at
+// once when a port arrives and otherwise every two seconds, until it opens
+// or the user takes over with the connect button.
+#include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/timer.h"
 #include "relay/link_control.h"
+#include "relay/live_settings.h"
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace relay {
 
 class Reconnect {
 public:
     static constexpr unsigned RetryIntervalMs = 2000;
+    // An open that takes this long (an outgoing Bluetooth port while the
+    // scanner is off) holds the window and the tray meanwhile, so the
+    // retries after it come ever less often, up to the longest interval.
+    static constexpr unsigned SlowOpenMs = 500;
+    static constexpr unsigned LongestRetryIntervalMs = 30000;
+    // A click on "Отключить" this soon after a quiet reopen was aimed at
+    // the "Подключить" that stood there a moment before.
+    static constexpr unsigned ClickAfterReopenMs = 1000;
 
-    // The timer fires every RetryIntervalMs while enabled; this object owns
-    // its OnTimer.
-    Reconnect(LinkControl& link, platform::Timer& timer);
+    // The timer fires every retry interval while enabled; this object owns
+    // its OnTimer and its interval.
+    Reconnect(LinkControl& link, const LiveSettings& settings, platform::Timer& timer,
+              platform::Clock& clock, platform::Notifier& notifier);
 
     // The open port failed: show the closed state and start retrying.
     void connectionLost();
-    // A serial port has arrived: retry now, if retrying at all.
-    void portArrived();
-    // The user clicked the connect button, or the program ends.
+    // Windows announced a serial port: retry now, if retrying at all. A port
+    // of another name may be the scanner in another USB socket; the user is
+    // told once, and that port is never opened by itself.
+    void portArrived(const std::string& portName);
+    // Windows announced that a port is gone: if it is the open one, that is
+    // a loss at once (some drivers keep answering on a removed device).
+    void portRemoved(const std::string& portName);
+    // The user clicked the connect button: the user decides from here on.
+    void connectClicked();
+    // The program ends.
     void stop();
     bool retrying() const { return timer_.enabled(); }
+    unsigned retryIntervalMs() const { return intervalMs_; }
 
 private:
     void retry();
+    void setInterval(unsigned intervalMs);
 
     LinkControl& link_;
+    const LiveSettings& settings_;
     platform::Timer& timer_;
+    platform::Clock& clock_;
+    platform::Notifier& notifier_;
+    unsigned intervalMs_ = RetryIntervalMs;
+    std::optional<std::uint64_t> reopenedAt_;
+    std::set<std::string> toldAbout_; // ports the user was told of since the loss
 };
 
 } // namespace relay

@@ -9,7 +9,9 @@ struct KeyRange {
 };
 
 constexpr KeyRange NeverPressed[] = {
+    {0x01, 0x06}, // mouse buttons, and Cancel (Ctrl+Break to a console)
     {0x10, 0x12}, // Shift, Ctrl, Alt
+    {0x2C, 0x2C}, // Print Screen (the screen-snip overlay takes the rest)
     {0x5B, 0x5D}, // left and right Windows keys, Apps
     {0x5F, 0x5F}, // Sleep
     {0xA0, 0xA5}, // left and right Shift, Ctrl, Alt

@@ -19,10 +19,16 @@ std::string trimTitle(const std::string& title)
 void activateTargetWindow(const std::string& title, bool maximize, platform::Desktop& desktop)
 {
     const platform::WindowHandle window = desktop.findTopLevelWindow(trimTitle(title));
-    if (window == 0) return;
+    // A hidden window found (by an empty title, say) would take the keys
+    // out of sight: it counts as no window.
+    if (window == 0 || !desktop.isVisible(window)) return;
+    // A window that shows a modal dialog has disabled itself: the dialog
+    // is what takes the keys, as the taskbar would bring it forward.
+    const platform::WindowHandle popup = desktop.lastActivePopup(window);
     // Whether or not it came forward, the keys follow: they go to the focus.
-    bringForward(window, desktop);
-    if (maximize) desktop.maximize(window);
+    bringForward(popup != 0 && desktop.isVisible(popup) ? popup : window, desktop);
+    // Most scans find it maximized already; a busy target is not waited for.
+    if (maximize && !desktop.isMaximized(window)) desktop.maximize(window);
 }
 
 } // namespace relay

@@ -8,7 +8,8 @@ namespace relay {
 std::string trimTitle(const std::string& title);
 
 // Finds the window by its trimmed title (even when that is empty), brings it
-// forward and, when asked, maximizes it. A window that is not found is no error.
+// (or the dialog it shows) forward and, when asked and not maximized yet,
+// maximizes it. A window that is not found, or is hidden, is no error.
 void activateTargetWindow(const std::string& title, bool maximize, platform::Desktop& desktop);
 
 } // namespace relay

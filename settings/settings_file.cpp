@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 #include "settings/cp1251_case.h"
+#include "settings/file_encoding.h"
 #include "settings/integer_text.h"
 #include "settings/name_value_lines.h"
 #include <algorithm>
@@ -69,7 +70,7 @@ const std::vector<std::string>& baudItems()
 
 LoadedSettings parseSettings(const std::string& fileContent)
 {
-    const std::vector<std::string> lines = splitLines(fileContent);
+    const std::vector<std::string> lines = splitLines(fileTextAsCp1251(fileContent));
     LoadedSettings loaded;
     loaded.title = findValue(lines, TitleName);
     loaded.activate = isYes(findValue(lines, ActivateName));

@@ -37,6 +37,7 @@ inline constexpr int MinDelay = 10;
 inline constexpr int MaxDelay = 200;
 inline constexpr int DefaultDelay = 30;
 
+// fileContent: the file's bytes, in Windows-1251 or as UTF-8 from Notepad.
 LoadedSettings parseSettings(const std::string& fileContent);
 std::string formatSettings(const SettingsValues& values);
 

@@ -12,6 +12,9 @@
 #include <commctrl.h>
 #include <dbt.h>
 #include <array>
+#include <cstddef>
+#include <cwchar>
+#include <optional>
 
 namespace shell {
 
@@ -23,6 +26,25 @@ namespace c = controls;
 constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr UINT ConnectionLostMessage = WM_APP + 10;
+
+// The name ("COM5") of the serial port that a device notice is about.
+std::optional<std::string> serialPortOf(WPARAM event, LPARAM data)
+{
+    if ((event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) || data == 0) return std::nullopt;
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    if (header->dbch_devicetype != DBT_DEVTYP_PORT) return std::nullopt;
+    // The name fills the rest of the structure, not always terminated.
+    const auto* port = reinterpret_cast<const DEV_BROADCAST_PORT_W*>(data);
+    const std::size_t nameAt = offsetof(DEV_BROADCAST_PORT_W, dbcp_name);
+    if (header->dbch_size <= nameAt) return std::string();
+    const std::size_t room = (header->dbch_size - nameAt) / sizeof(wchar_t);
+    return platform::win32::fromWide(std::wstring(port->dbcp_name, wcsnlen(port->dbcp_name, room)));
+}
+
+platform::win32::MessageFilter& filterOf(const StartupOptions& options)
+{
+    return options.messageFilter != nullptr ? *options.messageFilter : platform::win32::systemMessageFilter();
+}
 
 ImageList buildFrames()
 {
@@ -101,7 +123,7 @@ void registerFormClass(WNDPROC procedure, HICON icon)
 
 TfrmTavrino::TfrmTavrino(const StartupOptions& options)
     : ImageList1(buildFrames()),
-      TrayIcon1(application::title(), pictures::stillIcon(32), framesOf(ImageList1))
+      TrayIcon1(application::title(), pictures::stillIcon(32), framesOf(ImageList1), filterOf(options))
 {
     static platform::win32::UniqueIcon formIcon = pictures::stillIcon(32);
     registerFormClass(&TfrmTavrino::windowProc, formIcon.get());
@@ -126,6 +148,13 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
         PostMessageW(handle(), ConnectionLostMessage, 0, 0);
     };
 
+    // Reachable from the start: at a slow log-on a later copy or the
+    // installer must find this one while it still waits for the taskbar.
+    if (options.instance != nullptr)
+        instanceWindow_ = options.instance->listen(
+            [this] { application::guarded([this] { showWhenReady(); }); },
+            [this] { application::guarded([this] { N2Click(); }); }, filterOf(options));
+
     try {
         addTrayIcon(options.trayRetryBound);
     } catch (...) {
@@ -138,11 +167,9 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
     // FormCreate, and the icon shows the program has started.
     createControls();
     layOut(GetDpiForWindow(handle()));
-    if (options.instance != nullptr)
-        instanceWindow_ = options.instance->listen(
-            [this] { application::guarded([this] { N1Click(); }); },
-            [this] { application::guarded([this] { N2Click(); }); });
     FormCreate();
+    ready_ = true;
+    if (showRequested_) N1Click();
 }
 
 TfrmTavrino::~TfrmTavrino()
@@ -309,7 +336,12 @@ void TfrmTavrino::show(const std::string& text, const std::string& caption, unsi
 
 void TfrmTavrino::warn(const std::string& title, const std::string& text)
 {
-    TrayIcon1.showBalloon(title, text);
+    TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Warning);
+}
+
+void TfrmTavrino::inform(const std::string& title, const std::string& text)
+{
+    TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Info);
 }
 
 // --- handlers -------------------------------------------------------------
@@ -341,11 +373,7 @@ void TfrmTavrino::FormCloseQuery(bool& CanClose)
 
 void TfrmTavrino::FormDestroy() {}
 
-void TfrmTavrino::btnConnectClick()
-{
-    reconnect_.stop(); // the user decides from here on
-    link_.toggle();
-}
+void TfrmTavrino::btnConnectClick() { reconnect_.connectClicked(); }
 void TfrmTavrino::BitBtn1Click() { testCommand_.click(); }
 void TfrmTavrino::Timer1Timer() { testCommand_.run(); }
 
@@ -403,6 +431,15 @@ void TfrmTavrino::showForm()
 
 void TfrmTavrino::hideForm() { ShowWindow(handle(), SW_HIDE); }
 
+// Before FormCreate the window has no controls to show yet.
+void TfrmTavrino::showWhenReady()
+{
+    if (ready_)
+        N1Click();
+    else
+        showRequested_ = true;
+}
+
 void TfrmTavrino::closeForm() { SendMessageW(handle(), WM_CLOSE, 0, 0); }
 
 void TfrmTavrino::onCommand(HWND control, UINT code)
@@ -420,9 +457,10 @@ void TfrmTavrino::onCommand(HWND control, UINT code)
 
 void TfrmTavrino::onDeviceChange(WPARAM event, LPARAM data)
 {
-    if (event != DBT_DEVICEARRIVAL || data == 0) return;
-    if (reinterpret_cast<const DEV_BROADCAST_HDR*>(data)->dbch_devicetype == DBT_DEVTYP_PORT)
-        reconnect_.portArrived();
+    const std::optional<std::string> port = serialPortOf(event, data);
+    if (!port) return;
+    if (event == DBT_DEVICEARRIVAL) reconnect_.portArrived(*port);
+    if (event == DBT_DEVICEREMOVECOMPLETE) reconnect_.portRemoved(*port);
 }
 
 LRESULT TfrmTavrino::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -6,6 +6,7 @@
 #include "platform/win32/desktop.h"
 #include "platform/win32/file_access.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/message_filter.h"
 #include "platform/win32/serial_port.h"
 #include "platform/win32/window_timer.h"
 #include "relay/dropped_scan_notice.h"
@@ -43,6 +44,8 @@ struct StartupOptions {
     std::chrono::milliseconds trayRetryBound{30000};
     // When given, later copies of the program and installers reach this one.
     const SingleInstance* instance = nullptr;
+    // What passes from processes of lower rights; the system's when not given.
+    platform::win32::MessageFilter* messageFilter = nullptr;
 };
 
 class TfrmTavrino final : public relay::LiveSettings,
@@ -76,6 +79,7 @@ public:
     void setCaption(const std::string& caption) override;
     void show(const std::string& text, const std::string& caption, unsigned flags) override;
     void warn(const std::string& title, const std::string& text) override;
+    void inform(const std::string& title, const std::string& text) override;
 
 private:
     // Event handlers.
@@ -97,6 +101,7 @@ private:
     void createControls();
     void layOut(UINT dpi);
     void addTrayIcon(std::chrono::milliseconds retryBound);
+    void showWhenReady();
     void showForm();
     void hideForm();
     void closeForm();
@@ -116,13 +121,15 @@ private:
     relay::TestCommand testCommand_{Timer1, *this, desktop_};
     relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
     platform::win32::WindowTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
-    relay::Reconnect reconnect_{link_, reconnectTimer_};
+    relay::Reconnect reconnect_{link_, *this, reconnectTimer_, desktop_, *this};
     relay::DroppedScanNotice droppedScanNotice_{*this};
 
     std::unique_ptr<platform::win32::UtilityWindow> instanceWindow_;
     platform::win32::UniqueFont font_;
     ImageList connectGlyph_, saveGlyph_, hideGlyph_;
     bool shownBefore_ = false;
+    bool ready_ = false;         // FormCreate has run
+    bool showRequested_ = false; // by a later copy, while still starting
 
     platform::win32::UniqueWindow window_;
 

@@ -1,4 +1,6 @@
 #include "shell/single_instance.h"
+#include "platform/win32/integrity_level.h"
+#include "shell/common/instance_handover.h"
 #include <cstdint>
 #include <cwchar>
 
@@ -47,15 +49,67 @@ std::wstring mutexName(const std::wstring& path)
     return std::wstring(L"Local\\Tavrino-") + digits;
 }
 
-bool askToShow(HWND running)
-{
-    DWORD processId = 0;
-    GetWindowThreadProcessId(running, &processId);
-    // The user just started this process, so it may hand its right to take
-    // the foreground on to the copy that shows its window.
-    AllowSetForegroundWindow(processId);
-    return PostMessageW(running, ShowSettingsMessage, 0, 0) != FALSE;
-}
+// The named mutex and the instance window of the copy that runs from the
+// same executable.
+class Win32RunningCopy final : public RunningCopy {
+public:
+    Win32RunningCopy(const std::wstring& path, platform::win32::UniqueHandle& mutex)
+        : path_(path), mutex_(mutex)
+    {
+    }
+
+    Claim claim() override
+    {
+        mutex_.reset(CreateMutexW(nullptr, TRUE, mutexName(path_).c_str()));
+        const DWORD error = GetLastError();
+        // An elevated copy's mutex refuses a process of lower rights.
+        if (!mutex_ && error == ERROR_ACCESS_DENIED) return Claim::Refused;
+        // Without the mutex nothing can be told: better a second copy than none.
+        if (!mutex_ || error != ERROR_ALREADY_EXISTS) return Claim::Ours;
+        return Claim::Held;
+    }
+
+    bool waitForClaim(unsigned timeoutMs) override
+    {
+        const DWORD wait = WaitForSingleObject(mutex_.get(), timeoutMs);
+        return wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    }
+
+    bool findWindow() override
+    {
+        running_ = FindWindowW(SingleInstance::WindowClass, path_.c_str());
+        return running_ != nullptr;
+    }
+
+    bool hasLowerRights() override
+    {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(running_, &processId);
+        const auto theirs = platform::win32::integrityLevelOf(processId);
+        const auto ours = platform::win32::ownIntegrityLevel();
+        return theirs && ours && *theirs < *ours;
+    }
+
+    bool askToShow() override
+    {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(running_, &processId);
+        // The user just started this process, so it may hand its right to
+        // take the foreground on to the copy that shows its window.
+        AllowSetForegroundWindow(processId);
+        return PostMessageW(running_, ShowSettingsMessage, 0, 0) != FALSE;
+    }
+
+    void askToEnd() override { PostMessageW(running_, WM_CLOSE, 0, 0); }
+
+    std::uint64_t nowMs() override { return GetTickCount64(); }
+    void pause(unsigned milliseconds) override { Sleep(milliseconds); }
+
+private:
+    const std::wstring& path_;
+    platform::win32::UniqueHandle& mutex_;
+    HWND running_ = nullptr;
+};
 
 } // namespace
 
@@ -65,26 +119,16 @@ SingleInstance::SingleInstance(const std::wstring& executablePath) : path_(longF
 
 bool SingleInstance::claimOrHandOver()
 {
-    mutex_.reset(CreateMutexW(nullptr, TRUE, mutexName(path_).c_str()));
-    // Without the mutex nothing can be told: better a second copy than none.
-    if (!mutex_ || GetLastError() != ERROR_ALREADY_EXISTS) return true;
-
-    const ULONGLONG deadline = GetTickCount64() + HandOverWaitMs;
-    for (;;) {
-        if (HWND running = FindWindowW(WindowClass, path_.c_str()); running != nullptr)
-            if (askToShow(running)) return false;
-        // The other copy may end meanwhile; then this one takes over.
-        const DWORD wait = WaitForSingleObject(mutex_.get(), 100);
-        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return true;
-        if (GetTickCount64() >= deadline) return false;
-    }
+    Win32RunningCopy copy(path_, mutex_);
+    return shell::claimOrHandOver(copy) == StartDecision::Run;
 }
 
 std::unique_ptr<platform::win32::UtilityWindow>
-SingleInstance::listen(std::function<void()> showSettings, std::function<void()> exitProgram) const
+SingleInstance::listen(std::function<void()> showSettings, std::function<void()> exitProgram,
+                       platform::win32::MessageFilter& filter) const
 {
     using platform::win32::UtilityWindow;
-    return std::make_unique<UtilityWindow>(
+    auto window = std::make_unique<UtilityWindow>(
         [show = std::move(showSettings), exit = std::move(exitProgram)](
             UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
             if (message == ShowSettingsMessage) {
@@ -98,6 +142,11 @@ SingleInstance::listen(std::function<void()> showSettings, std::function<void()>
             return std::nullopt;
         },
         UtilityWindow::Kind::HiddenTopLevel, platform::win32::WindowIdentity{WindowClass, path_});
+    // A copy started with lower rights asks to be shown; an installer, or a
+    // copy with higher rights, asks it to end.
+    filter.allowFromLowerRights(window->handle(), ShowSettingsMessage);
+    filter.allowFromLowerRights(window->handle(), WM_CLOSE);
+    return window;
 }
 
 } // namespace shell

@@ -1,8 +1,10 @@
 #pragma once
 // One running copy per installed Tavrino.exe. Copies in other folders, each
 // with its own settings file and port, run side by side; the same file
-// started again hands over to the copy that runs already.
+// started again hands over to the copy that runs already, or takes over
+// from it when started with higher rights.
 #include "platform/win32/handles.h"
+#include "platform/win32/message_filter.h"
 #include "platform/win32/utility_window.h"
 #include <functional>
 #include <memory>
@@ -16,9 +18,6 @@ public:
     // the full path of that copy's executable. WM_CLOSE sent to it ends the
     // program as the tray menu's exit does (installers rely on this).
     static constexpr wchar_t WindowClass[] = L"TavrinoInstance";
-    // A copy that runs already may still be starting (waiting for the
-    // taskbar, say); a later copy waits this long for it to answer.
-    static constexpr unsigned HandOverWaitMs = 10000;
 
     explicit SingleInstance(const std::wstring& executablePath);
     SingleInstance(const SingleInstance&) = delete;
@@ -29,10 +28,12 @@ public:
     // window, and this process should end.
     bool claimOrHandOver();
 
-    // The window that later copies and installers find. Keep it no longer
-    // than the handlers' targets live.
-    std::unique_ptr<platform::win32::UtilityWindow> listen(std::function<void()> showSettings,
-                                                           std::function<void()> exitProgram) const;
+    // The window that later copies and installers find; it takes their
+    // requests from lower rights too. Keep it no longer than the handlers'
+    // targets live.
+    std::unique_ptr<platform::win32::UtilityWindow>
+    listen(std::function<void()> showSettings, std::function<void()> exitProgram,
+           platform::win32::MessageFilter& filter = platform::win32::systemMessageFilter()) const;
 
     const std::wstring& path() const { return path_; }
 

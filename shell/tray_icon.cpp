@@ -29,13 +29,14 @@ void processPendingMessages()
 } // namespace
 
 TrayIcon::TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon stillIcon,
-                   std::vector<platform::win32::UniqueIcon> frames)
+                   std::vector<platform::win32::UniqueIcon> frames, platform::win32::MessageFilter& filter)
     : tooltip_(platform::win32::toWide(tooltip.substr(0, TooltipBytes))),
       still_(std::move(stillIcon)), frames_(std::move(frames)), shown_(still_.get()),
       taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
       window_([this](UINT m, WPARAM w, LPARAM l) { return handleMessage(m, w, l); },
               platform::win32::UtilityWindow::Kind::HiddenTopLevel)
 {
+    if (taskbarCreated_ != 0) filter.allowFromLowerRights(window_.handle(), taskbarCreated_);
 }
 
 TrayIcon::~TrayIcon()
@@ -70,12 +71,12 @@ bool TrayIcon::add()
     return added_;
 }
 
-void TrayIcon::showBalloon(const std::string& title, const std::string& text)
+void TrayIcon::showBalloon(const std::string& title, const std::string& text, Balloon kind)
 {
     if (!added_) return;
     NOTIFYICONDATAW data = notifyData(shown_);
     data.uFlags = NIF_INFO;
-    data.dwInfoFlags = NIIF_WARNING;
+    data.dwInfoFlags = kind == Balloon::Warning ? NIIF_WARNING : NIIF_INFO;
     const std::wstring wideTitle = platform::win32::toWide(title);
     const std::wstring wideText = platform::win32::toWide(text);
     std::copy_n(wideTitle.data(), std::min(wideTitle.size(), std::size(data.szInfoTitle) - 1), data.szInfoTitle);

@@ -5,6 +5,7 @@
 // windows hear the taskbar's "TaskbarCreated" broadcast.
 #include "platform/link_view.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/message_filter.h"
 #include "platform/win32/utility_window.h"
 #include <shellapi.h>
 #include <functional>
@@ -19,9 +20,12 @@ class TrayIcon final : public platform::TrayAnimation {
 public:
     static constexpr unsigned AnimateIntervalMs = 1500;
 
-    // tooltip is cut to 127 bytes; the icon is not shown until add().
+    // tooltip is cut to 127 bytes; the icon is not shown until add(). The
+    // taskbar's "TaskbarCreated" passes the filter, so an elevated copy
+    // hears it too.
     TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon stillIcon,
-             std::vector<platform::win32::UniqueIcon> frames);
+             std::vector<platform::win32::UniqueIcon> frames,
+             platform::win32::MessageFilter& filter = platform::win32::systemMessageFilter());
     ~TrayIcon() override;
 
     // Adds the icon to the notification area; false when the shell refuses
@@ -35,8 +39,9 @@ public:
     int iconIndex() const { return index_; }
     bool animating() const { return animate_; }
 
-    // A balloon with a warning icon; title and text are Windows-1251.
-    void showBalloon(const std::string& title, const std::string& text);
+    enum class Balloon { Warning, Info };
+    // Title and text are Windows-1251.
+    void showBalloon(const std::string& title, const std::string& text, Balloon kind = Balloon::Warning);
 
     void setPopupMenu(PopupMenu* menu) { menu_ = menu; }
     // The window that owns the icon's messages.

@@ -109,11 +109,28 @@ WindowHandle Win32Desktop::findTopLevelWindow(const std::string& title)
     return toHandle(FindWindowW(nullptr, wideTitle.c_str()));
 }
 
+bool Win32Desktop::isVisible(WindowHandle window) { return IsWindowVisible(toHwnd(window)) != FALSE; }
+
+WindowHandle Win32Desktop::lastActivePopup(WindowHandle window)
+{
+    return toHandle(GetLastActivePopup(toHwnd(window)));
+}
+
+bool Win32Desktop::isMaximized(WindowHandle window) { return IsZoomed(toHwnd(window)) != FALSE; }
+
 void Win32Desktop::maximize(WindowHandle window)
 {
+    // SMTO_BLOCK: while waiting, messages sent to this thread must not run
+    // inside the relay.
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(toHwnd(window), WM_SYSCOMMAND, SC_MAXIMIZE, 0, SMTO_ABORTIFHUNG,
-                        MaximizeTimeoutMs, &result);
+    if (SendMessageTimeoutW(toHwnd(window), WM_SYSCOMMAND, SC_MAXIMIZE, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                            MaximizeTimeoutMs, &result) != 0)
+        return;
+    // Busy or hung: whether the request that timed out still reaches it is
+    // not promised (Wine drops it). A posted one does, once the target gets
+    // to it, and before the keys that follow: posted messages come before
+    // input. A second maximize of a maximized window changes nothing.
+    PostMessageW(toHwnd(window), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
 KeyboardTarget Win32Desktop::keyboardTarget()

@@ -6,9 +6,9 @@ namespace platform::win32 {
 
 class Win32Desktop final : public Desktop {
 public:
-    // A target that takes longer than this over a maximize request, or does
-    // not answer at all, no longer holds up typing.
-    static constexpr unsigned MaximizeTimeoutMs = 5000;
+    // How long typing waits for a target to take a maximize request; a busy
+    // one still maximizes when it gets to it.
+    static constexpr unsigned MaximizeTimeoutMs = 250;
 
     Win32Desktop();
     ~Win32Desktop() override;
@@ -19,6 +19,9 @@ public:
     void pause(unsigned milliseconds) override;
     std::uint64_t nowMs() override;
     WindowHandle findTopLevelWindow(const std::string& title) override;
+    bool isVisible(WindowHandle window) override;
+    WindowHandle lastActivePopup(WindowHandle window) override;
+    bool isMaximized(WindowHandle window) override;
     void maximize(WindowHandle window) override;
     KeyboardTarget keyboardTarget() override;
 

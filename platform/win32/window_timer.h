@@ -12,7 +12,7 @@ public:
 
     void setEnabled(bool enabled) override;
     bool enabled() const override { return enabled_; }
-    void setInterval(unsigned intervalMs);
+    void setInterval(unsigned intervalMs) override;
 
 private:
     static constexpr UINT_PTR TimerId = 1;

@@ -6,6 +6,7 @@
 #include "platform/serial_port.h"
 #include "platform/timer.h"
 #include "relay/live_settings.h"
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -31,6 +32,11 @@ public:
     // Title of the one window that exists; lookups of any other give 0.
     std::string existingTitle;
     platform::WindowHandle existingHandle = 7;
+    bool existingVisible = true;
+    bool existingMaximized = false;
+    // A dialog that the window shows over itself, if any.
+    platform::WindowHandle popupHandle = 0;
+    bool popupVisible = true;
     // Runs at each pause, after it is recorded (e.g. to change the delay).
     std::function<void()> onPause;
     // The window in front, as the relay sees it before typing.
@@ -60,6 +66,18 @@ public:
     {
         timeline_.push_back("find '" + title + "'");
         return title == existingTitle ? existingHandle : 0;
+    }
+    bool isVisible(platform::WindowHandle window) override
+    {
+        return window == popupHandle ? popupVisible : window == existingHandle && existingVisible;
+    }
+    platform::WindowHandle lastActivePopup(platform::WindowHandle window) override
+    {
+        return window == existingHandle && popupHandle != 0 ? popupHandle : window;
+    }
+    bool isMaximized(platform::WindowHandle window) override
+    {
+        return window == existingHandle && existingMaximized;
     }
     void maximize(platform::WindowHandle window) override
     {
@@ -100,6 +118,10 @@ public:
     {
         timeline_.push_back("balloon '" + title + "' '" + text + "'");
     }
+    void inform(const std::string& title, const std::string& text) override
+    {
+        timeline_.push_back("info balloon '" + title + "' '" + text + "'");
+    }
 
 private:
     Timeline& timeline_;
@@ -130,41 +152,61 @@ private:
     Timeline& timeline_;
 };
 
-// A timer on a fake clock: advance() fires it as a real one would.
+// A clock that moves only when told, or when something pauses on it.
+class Clock final : public platform::Clock {
+public:
+    std::uint64_t nowMs() override { return now; }
+    void pause(unsigned ms) override { now += ms; }
+    std::uint64_t now = 0;
+};
+
+// A timer on a fake clock: advance() fires it as a real one would. A handler
+// that takes time moves the clock on; the next tick is then due at once if
+// its time has passed, as a WM_TIMER that waited in the queue.
 class Timer final : public platform::Timer {
 public:
-    explicit Timer(unsigned intervalMs) : intervalMs_(intervalMs) {}
+    explicit Timer(unsigned intervalMs) : Timer(intervalMs, ownClock_) {}
+    Timer(unsigned intervalMs, Clock& clock) : clock_(clock), intervalMs_(intervalMs) {}
 
     void setEnabled(bool enabled) override
     {
         enabled_ = enabled;
-        if (enabled) dueAt_ = now_ + intervalMs_;
+        if (enabled) dueAt_ = clock_.now + intervalMs_;
     }
     bool enabled() const override { return enabled_; }
-
-    unsigned now() const { return now_; }
-    void advance(unsigned ms)
+    void setInterval(unsigned intervalMs) override
     {
-        const unsigned until = now_ + ms;
+        intervalMs_ = intervalMs;
+        if (enabled_) setEnabled(true);
+    }
+    unsigned interval() const { return intervalMs_; }
+
+    std::uint64_t now() const { return clock_.now; }
+    void advance(std::uint64_t ms)
+    {
+        const std::uint64_t until = clock_.now + ms;
         while (enabled_ && dueAt_ <= until) {
-            now_ = dueAt_;
-            dueAt_ += intervalMs_;
+            clock_.now = std::max(clock_.now, dueAt_);
+            dueAt_ = clock_.now + intervalMs_;
             if (OnTimer) OnTimer();
         }
-        now_ = until;
+        clock_.now = std::max(clock_.now, until);
     }
 
 private:
+    Clock ownClock_;
+    Clock& clock_;
     unsigned intervalMs_;
     bool enabled_ = false;
-    unsigned now_ = 0;
-    unsigned dueAt_ = 0;
+    std::uint64_t dueAt_ = 0;
 };
 
 class SerialPort final : public platform::SerialPort {
 public:
     explicit SerialPort(Timeline& timeline) : timeline_(timeline) {}
     bool opens = true;
+    // Runs at each open, before it succeeds or fails (e.g. to take time).
+    std::function<void()> onOpen;
 
     void SetPortName(const std::string& name) override
     {
@@ -180,6 +222,7 @@ public:
     std::uint32_t BaudRateValue() const override { return baud_; }
     bool Open() override
     {
+        if (onOpen) onOpen();
         timeline_.push_back(opens ? "open ok" : "open fails");
         connected_ = connected_ || opens;
         return connected_;

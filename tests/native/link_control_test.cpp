@@ -2,6 +2,7 @@
 #include "relay/reconnect.h"
 #include "tests/native/fakes.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -141,26 +142,51 @@ TEST(LinkControl, ALostConnectionShowsTheClosedStateWithoutABox)
     EXPECT_EQ(timeline.back(), "animate on");
 }
 
-// A link that was open and then lost its port, with the retry timer on a
-// fake clock.
-class Reconnect : public ::testing::Test {
+// A link on COM4 at 9600 with its retry timer, and the clock, on fake time.
+class LinkWithRetries : public ::testing::Test {
 protected:
     Timeline timeline;
     fakes::SerialPort port{timeline};
     fakes::Settings settings;
     fakes::LinkView view{timeline, Connect};
     relay::LinkControl link{port, settings, view, view, view};
-    fakes::Timer timer{relay::Reconnect::RetryIntervalMs};
-    relay::Reconnect reconnect{link, timer};
+    fakes::Clock clock;
+    fakes::Timer timer{relay::Reconnect::RetryIntervalMs, clock};
+    fakes::Notifier notifier{timeline};
+    relay::Reconnect reconnect{link, settings, timer, clock, notifier};
 
     void SetUp() override
     {
         settings.port = "COM4";
         settings.baud = "9600";
         link.toggle();
+        timeline.clear();
+    }
+};
+
+// A link that was open and then lost its port.
+class Reconnect : public LinkWithRetries {
+protected:
+    void SetUp() override
+    {
+        LinkWithRetries::SetUp();
         port.opens = false;
         reconnect.connectionLost();
         timeline.clear();
+    }
+
+    // When each retry began, over the given time.
+    std::vector<std::uint64_t> retriesWithin(std::uint64_t ms)
+    {
+        std::vector<std::uint64_t> startedAt;
+        const auto opening = port.onOpen;
+        port.onOpen = [&] {
+            startedAt.push_back(clock.now);
+            if (opening) opening();
+        };
+        timer.advance(ms);
+        port.onOpen = opening;
+        return startedAt;
     }
 };
 
@@ -188,19 +214,138 @@ TEST_F(Reconnect, RetriesQuietlyEveryTwoSecondsWithTheWindowsSettingsUntilItOpen
 TEST_F(Reconnect, AnArrivingPortIsTriedAtOnce)
 {
     port.opens = true;
-    reconnect.portArrived();
+    reconnect.portArrived("COM4");
     EXPECT_EQ(view.caption(), Disconnect);
     EXPECT_FALSE(reconnect.retrying());
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "open ok"), 1);
+}
+
+// "Сканер не найден на порту COM4. Появился порт COM5: выберите его в
+// настройках Tavrino."
+const std::string MovedToCom5 =
+    "info balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE5\xF0 \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED \xED\xE0 \xEF\xEE\xF0\xF2\xF3 "
+    "COM4. \xCF\xEE\xFF\xE2\xE8\xEB\xF1\xFF \xEF\xEE\xF0\xF2 COM5: \xE2\xFB\xE1\xE5\xF0\xE8\xF2\xE5 \xE5\xE3\xEE \xE2 "
+    "\xED\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE0\xF5 Tavrino.'";
+
+TEST_F(Reconnect, AnotherPortArrivingIsNamedOnceAndNeverOpened)
+{
+    reconnect.portArrived("COM5");
+    EXPECT_EQ(timeline, (Timeline{MovedToCom5, "baud 9600", "port name '\\\\.\\COM4'", "open fails"}));
+
+    timeline.clear();
+    reconnect.portArrived("COM5"); // the adapter plugged into that socket again
+    reconnect.portArrived("com4"); // the scanner's own port, in other letters
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), MovedToCom5), 0) << "told once";
+    for (const auto& entry : timeline) EXPECT_EQ(entry.find("COM5'"), std::string::npos) << entry;
+    EXPECT_TRUE(reconnect.retrying());
+
+    reconnect.connectClicked(); // the user takes over, and is told the port is gone
+    timeline.clear();
+    reconnect.portArrived("COM6");
+    EXPECT_TRUE(timeline.empty()) << "no longer retrying";
+}
+
+TEST_F(Reconnect, AfterALaterLossTheOtherPortIsNamedAgain)
+{
+    reconnect.portArrived("COM5");
+    port.opens = true;
+    timer.advance(2000);
+    ASSERT_EQ(view.caption(), Disconnect);
+    port.opens = false;
+    reconnect.connectionLost();
+    timeline.clear();
+
+    reconnect.portArrived("COM5");
+    EXPECT_EQ(timeline.front(), MovedToCom5);
+}
+
+TEST_F(Reconnect, SlowOpensComeEverLessOftenUpToHalfAMinute)
+{
+    port.onOpen = [this] { clock.now += 800; }; // an outgoing Bluetooth port, scanner off
+    // Each retry takes 0.8 s, then waits twice as long as before: 4, 8, 16,
+    // then 30 s at the most.
+    EXPECT_EQ(retriesWithin(100000), (std::vector<std::uint64_t>{2000, 6800, 15600, 32400, 63200, 94000}));
+    EXPECT_EQ(timer.interval(), relay::Reconnect::LongestRetryIntervalMs);
+
+    // A port that arrives is tried at once, and the two seconds come back.
+    clock.now += 1000;
+    const std::uint64_t arrived = clock.now;
+    port.onOpen = nullptr; // quick failures keep the interval
+    EXPECT_EQ(retriesWithin(0), std::vector<std::uint64_t>{});
+    reconnect.portArrived("COM4");
+    EXPECT_EQ(timer.interval(), relay::Reconnect::RetryIntervalMs);
+    EXPECT_EQ(retriesWithin(6000), (std::vector<std::uint64_t>{arrived + 2000, arrived + 4000, arrived + 6000}));
+}
+
+TEST_F(Reconnect, ASuccessfulOpenBringsTheTwoSecondsBack)
+{
+    port.onOpen = [this] { clock.now += 600; };
+    timer.advance(2000);
+    ASSERT_EQ(timer.interval(), 4000u);
+    port.opens = true;
+    timer.advance(4000);
+    ASSERT_EQ(view.caption(), Disconnect);
+    port.onOpen = nullptr;
+
+    port.opens = false;
+    reconnect.connectionLost();
+    const std::uint64_t lost = clock.now;
+    EXPECT_EQ(retriesWithin(4000), (std::vector<std::uint64_t>{lost + 2000, lost + 4000}));
+}
+
+TEST_F(Reconnect, ADisconnectClickWithinASecondOfAQuietReopenIsIgnored)
+{
+    port.opens = true;
+    timer.advance(2000); // reopened at 2000
+    ASSERT_EQ(view.caption(), Disconnect);
+    timeline.clear();
+
+    timer.advance(999);
+    reconnect.connectClicked(); // aimed at the "Подключить" that stood there
+    EXPECT_TRUE(timeline.empty());
+    EXPECT_EQ(view.caption(), Disconnect);
+
+    timer.advance(1);
+    reconnect.connectClicked();
+    EXPECT_EQ(timeline, (Timeline{"close", "animate off", "icon 0", "caption '" + Connect + "'"}));
 }
 
 TEST_F(Reconnect, EndsWhenTheUserTakesOver)
 {
-    reconnect.stop(); // the connect button was clicked
+    reconnect.connectClicked(); // "Подключить": the port is still gone, and the box says so
+    ASSERT_EQ(timeline.back().rfind("box '", 0), 0u) << timeline.back();
+    EXPECT_FALSE(reconnect.retrying());
+    timeline.clear();
     port.opens = true;
-    reconnect.portArrived();
+    reconnect.portArrived("COM4");
     timer.advance(10000);
     EXPECT_TRUE(timeline.empty());
     EXPECT_EQ(view.caption(), Connect);
+}
+
+// A link open on COM4.
+using PortRemoval = LinkWithRetries;
+
+TEST_F(PortRemoval, OfTheOpenPortIsALossAtOnce)
+{
+    reconnect.portRemoved("COM5");
+    EXPECT_TRUE(timeline.empty()) << "another port";
+    settings.port = "COM5"; // chosen in the window, not yet connected
+    reconnect.portRemoved("COM5");
+    EXPECT_TRUE(timeline.empty()) << "only the port that is open counts";
+
+    reconnect.portRemoved("com4");
+    EXPECT_EQ(timeline, (Timeline{"close", "animate off", "icon 0", "caption '" + Connect + "'"}));
+    EXPECT_TRUE(reconnect.retrying());
+}
+
+TEST_F(PortRemoval, WhileClosedChangesNothing)
+{
+    reconnect.connectClicked(); // the user disconnects
+    timeline.clear();
+    reconnect.portRemoved("COM4");
+    timer.advance(10000);
+    EXPECT_TRUE(timeline.empty());
 }
 
 TEST(ReconnectWithoutLoss, AFailedOpenIsNeverRetried)
@@ -211,12 +356,14 @@ TEST(ReconnectWithoutLoss, AFailedOpenIsNeverRetried)
     fakes::Settings settings;
     fakes::LinkView view(timeline, Connect);
     relay::LinkControl link(port, settings, view, view, view);
-    fakes::Timer timer(relay::Reconnect::RetryIntervalMs);
-    relay::Reconnect reconnect(link, timer);
+    fakes::Clock clock;
+    fakes::Timer timer(relay::Reconnect::RetryIntervalMs, clock);
+    fakes::Notifier notifier(timeline);
+    relay::Reconnect reconnect(link, settings, timer, clock, notifier);
 
-    link.toggle(); // the start-up connect, which shows its box
+    reconnect.connectClicked(); // the start-up connect, which shows its box
     timeline.clear();
-    reconnect.portArrived();
+    reconnect.portArrived("COM4");
     timer.advance(10000);
     EXPECT_TRUE(timeline.empty());
 }

@@ -18,6 +18,7 @@ struct RelayCase {
     bool maximize;
     std::string windowTitle; // the window that exists, if any
     Timeline expected;
+    void (*arrange)(fakes::Desktop&) = nullptr;
 };
 
 void PrintTo(const RelayCase& c, std::ostream* os) { *os << c.name; }
@@ -30,6 +31,7 @@ TEST_P(Relay, GivesTheExactTimeline)
     Timeline timeline;
     fakes::Desktop desktop(timeline);
     desktop.existingTitle = c.windowTitle;
+    if (c.arrange) c.arrange(desktop);
     fakes::Status status(timeline);
     fakes::Settings settings;
     settings.activate = c.activate;
@@ -65,6 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"status 'A\x11" "B'", "key 0x41", "pause 30", "pause 30", "key 0x42", "pause 30"}},
         RelayCase{"WindowsKeyAndRTypeOnlyR", "\x5BR", false, false, "",
                   {"status '\x5BR'", "pause 30", "key 0x52", "pause 30"}},
+        // A card reader's STX and ETX, and the mouse-button codes.
+        RelayCase{"FramingAndMouseButtonCodesAreNotPressed", "\x02" "12\x03\x01\x04\x05\x06", false, false, "",
+                  {"status '\x02" "12\x03\x01\x04\x05\x06'", "pause 30", "key 0x31", "pause 30", "key 0x32",
+                   "pause 30", "pause 30", "pause 30", "pause 30", "pause 30", "pause 30"}},
+        RelayCase{"CommaIsNoPrintScreen", "1,2", false, false, "",
+                  {"status '1,2'", "key 0x31", "pause 30", "pause 30", "key 0x32", "pause 30"}},
         RelayCase{"TogglesArePressed", "\x14" "1\x90\x91", false, false, "",
                   {"status '\x14" "1\x90\x91'", "key 0x14", "pause 30", "key 0x31", "pause 30",
                    "key 0x90", "pause 30", "key 0x91", "pause 30"}},
@@ -78,7 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         RelayCase{"ActivationWithoutMaximize", "1", true, false, "Notepad",
                   {"status '1'", "find 'Notepad'", "front 7", "key 0x31", "pause 30"}},
         RelayCase{"NoSuchWindowStillTypes", "1", true, true, "Other",
-                  {"status '1'", "find 'Notepad'", "key 0x31", "pause 30"}}),
+                  {"status '1'", "find 'Notepad'", "key 0x31", "pause 30"}},
+        // Found by its title but hidden: as if there were none.
+        RelayCase{"AHiddenWindowIsNoTarget", "1", true, true, "Notepad",
+                  {"status '1'", "find 'Notepad'", "key 0x31", "pause 30"},
+                  [](fakes::Desktop& d) { d.existingVisible = false; }},
+        // The target shows a modal dialog: the dialog comes forward, the
+        // target is what is maximized.
+        RelayCase{"TheDialogOfTheTargetIsBroughtForward", "1", true, true, "Notepad",
+                  {"status '1'", "find 'Notepad'", "front 9", "maximize 7", "key 0x31", "pause 30"},
+                  [](fakes::Desktop& d) { d.popupHandle = 9; }},
+        RelayCase{"AHiddenDialogLeavesTheTargetItself", "1", true, false, "Notepad",
+                  {"status '1'", "find 'Notepad'", "front 7", "key 0x31", "pause 30"},
+                  [](fakes::Desktop& d) {
+                      d.popupHandle = 9;
+                      d.popupVisible = false;
+                  }},
+        RelayCase{"AMaximizedTargetIsNotAskedAgain", "1", true, true, "Notepad",
+                  {"status '1'", "find 'Notepad'", "front 7", "key 0x31", "pause 30"},
+                  [](fakes::Desktop& d) { d.existingMaximized = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One relay with its doubles, for the cases a table does not show well.
@@ -137,14 +163,51 @@ TEST_F(RelayFixture, AWindowWithHigherRightsGetsNoKeysAndTheTrayTellsWhy)
     EXPECT_EQ(timeline, (Timeline{"status '12'", "find 'Till'", "front 7", DroppedTillScan}));
 }
 
-TEST_F(RelayFixture, AKeyTheSystemDropsEndsTheChunkWithTheSameNotice)
+// "Сканированный текст не передан: Windows сейчас не принимает ввод (экран
+// заблокирован или открыт запрос контроля учётных записей)."
+const std::string InputRefused =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: Windows \xF1\xE5\xE9\xF7\xE0\xF1 \xED\xE5 "
+    "\xEF\xF0\xE8\xED\xE8\xEC\xE0\xE5\xF2 \xE2\xE2\xEE\xE4 (\xFD\xEA\xF0\xE0\xED "
+    "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEE\xF2\xEA\xF0\xFB\xF2 "
+    "\xE7\xE0\xEF\xF0\xEE\xF1 \xEA\xEE\xED\xF2\xF0\xEE\xEB\xFF \xF3\xF7\xB8\xF2\xED\xFB\xF5 "
+    "\xE7\xE0\xEF\xE8\xF1\xE5\xE9).'";
+
+// A locked workstation, the UAC prompt or BlockInput: running Tavrino as
+// administrator would not help, so the balloon does not say so.
+TEST_F(RelayFixture, AKeyTheSystemRefusesEndsTheChunkAndSaysWindowsTakesNoInput)
 {
     desktop.keysTaken = 1;
+    desktop.target = {};
 
     relay("123");
 
-    EXPECT_EQ(timeline, (Timeline{"status '123'", "key 0x31", "pause 30", "key 0x32 dropped",
-                                  DroppedTillScan}));
+    EXPECT_EQ(timeline, (Timeline{"status '123'", "key 0x31", "pause 30", "key 0x32 dropped", InputRefused}));
+}
+
+TEST_F(RelayFixture, AKeyRefusedForATargetAboveOurRightsGivesTheAdministratorNotice)
+{
+    desktop.keysTaken = 1;
+    // It came to the front only while the scan was typed.
+    desktop.onPause = [&] { desktop.target.aboveOurRights = true; };
+
+    relay("123");
+
+    EXPECT_EQ(timeline, (Timeline{"status '123'", "key 0x31", "pause 30", "key 0x32 dropped", DroppedTillScan}));
+}
+
+TEST_F(RelayFixture, TheRefusalIsToldOnceAMinute)
+{
+    const auto refusals = [&] { return std::count(timeline.begin(), timeline.end(), InputRefused); };
+    desktop.keysTaken = 0;
+
+    relay("1");
+    desktop.advanceClock(59000);
+    relay("2");
+    EXPECT_EQ(refusals(), 1);
+    desktop.advanceClock(1000);
+    relay("3");
+    EXPECT_EQ(refusals(), 2);
 }
 
 TEST_F(RelayFixture, TheNoticeComesOnceAMinuteForEachProgram)
@@ -172,7 +235,7 @@ TEST_F(RelayFixture, TheNoticeComesOnceAMinuteForEachProgram)
 
 TEST(NeverPressedKeys, AreExactlyTheHeldAndSystemKeys)
 {
-    std::set<int> expected{0x10, 0x11, 0x12, 0x5B, 0x5C, 0x5D, 0x5F};
+    std::set<int> expected{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x10, 0x11, 0x12, 0x2C, 0x5B, 0x5C, 0x5D, 0x5F};
     for (int key = 0xA0; key <= 0xB7; ++key) expected.insert(key);
     for (int key = 0; key < 256; ++key)
         EXPECT_EQ(relay::isNeverPressed(static_cast<std::uint8_t>(key)), expected.count(key) == 1)

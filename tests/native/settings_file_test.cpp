@@ -36,6 +36,23 @@ LoadedSettings loaded(std::string title, bool activate, bool maximize, int port,
 
 const LoadedSettings Defaults{};
 
+// The six entries in UTF-8, title "Касса №1".
+const std::string Utf8Title = // "Заголовок активизируемого приложения"
+    "\xD0\x97\xD0\xB0\xD0\xB3\xD0\xBE\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE\xD0\xBA \xD0\xB0\xD0\xBA\xD1\x82\xD0\xB8\xD0\xB2"
+    "\xD0\xB8\xD0\xB7\xD0\xB8\xD1\x80\xD1\x83\xD0\xB5\xD0\xBC\xD0\xBE\xD0\xB3\xD0\xBE \xD0\xBF\xD1\x80\xD0\xB8\xD0\xBB"
+    "\xD0\xBE\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8\xD1\x8F";
+const std::string Utf8AllSix = crlfLines({
+    Utf8Title + "=\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 \xE2\x84\x96" "1",
+    // "Активизировать приложение=да"
+    "\xD0\x90\xD0\xBA\xD1\x82\xD0\xB8\xD0\xB2\xD0\xB8\xD0\xB7\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x82\xD1\x8C "
+    "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBE\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5=\xD0\xB4\xD0\xB0",
+    // "Максимизировать приложение=ДА"
+    "\xD0\x9C\xD0\xB0\xD0\xBA\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB8\xD0\xB7\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x82\xD1\x8C "
+    "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBE\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5=\xD0\x94\xD0\x90",
+    "ComPort=COM3", "BaudRate=9600",
+    "\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB5\xD1\x80\xD0\xB6\xD0\xBA\xD0\xB0=50", // "Задержка=50"
+});
+
 struct ParseCase {
     const char* name;
     std::string content;
@@ -96,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
                   loaded("", false, false, 4, 1, 15)},
         ParseCase{"NulHidesTheRest", std::string("ComPort=COM5\r\n\0BaudRate=4800\r\n", 30),
                   loaded("", false, false, 4, -1, 30)},
+        // Saved by Notepad as UTF-8, with and without the byte-order mark.
+        ParseCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + Utf8AllSix, loaded("\xCA\xE0\xF1\xF1\xE0 \xB9" "1", true, true, 2, 2, 50)},
+        ParseCase{"Utf8WithoutByteOrderMark", Utf8AllSix, loaded("\xCA\xE0\xF1\xF1\xE0 \xB9" "1", true, true, 2, 2, 50)},
+        // "Kasse Ü ✓": the two letters Windows-1251 lacks become "?"
+        ParseCase{"Utf8TitleOutsideTheCodePage", crlfLines({Utf8Title + "=Kasse \xC3\x9C \xE2\x9C\x93"}),
+                  loaded("Kasse ? ?", false, false, -1, -1, 30)},
+        ParseCase{"ByteOrderMarkBeforeAscii", "\xEF\xBB\xBF" "ComPort=COM4", loaded("", false, false, 3, -1, 30)},
+        // "Ёжик"; its first two bytes, A8 E6, are no UTF-8 sequence
+        ParseCase{"Cp1251FileStaysCp1251", crlfLines({Title + "=\xA8\xE6\xE8\xEA", Activate + "=" + Yes}),
+                  loaded("\xA8\xE6\xE8\xEA", true, false, -1, -1, 30)},
         ParseCase{"AllSix",
                   crlfLines({Title + "=Notepad", Activate + "=" + Yes, Maximize + "=" + Yes,
                              "ComPort=COM3", "BaudRate=9600", Delay + "=50"}),

@@ -1,5 +1,6 @@
 // The text rules under the settings file: letter case, integers, lines.
 #include "settings/cp1251_case.h"
+#include "settings/cp1251_unicode.h"
 #include "settings/integer_text.h"
 #include "settings/name_value_lines.h"
 #include <gtest/gtest.h>
@@ -155,5 +156,56 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"EmptyValueStillWinsFirst", {"a=", "a=2"}, "a", ""},
         LookupCase{"EmptyNameMatchesOnlyLeadingEquals", {"x", "=v"}, "", "v"},
         LookupCase{"NoLine", {"ab=1"}, "a", ""}));
+
+struct Utf8Case {
+    const char* name;
+    std::string utf8;
+    bool valid;
+    std::string cp1251;
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
+class Utf8ToCp1251 : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8ToCp1251, ConvertsEachCharacterOrMarksIt)
+{
+    EXPECT_EQ(settings::isValidUtf8(GetParam().utf8), GetParam().valid);
+    EXPECT_EQ(settings::utf8ToCp1251(GetParam().utf8), GetParam().cp1251);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Utf8ToCp1251,
+    ::testing::Values(
+        Utf8Case{"Ascii", "COM3=9600\r\n", true, "COM3=9600\r\n"},
+        // "Окно приёма"
+        Utf8Case{"Cyrillic", "\xD0\x9E\xD0\xBA\xD0\xBD\xD0\xBE \xD0\xBF\xD1\x80\xD0\xB8\xD1\x91\xD0\xBC\xD0\xB0", true,
+                 "\xCE\xEA\xED\xEE \xEF\xF0\xE8\xB8\xEC\xE0"},
+        // "№ «Ђ» € ™", all in the upper half of the code page
+        Utf8Case{"PunctuationAndRareLetters", "\xE2\x84\x96 \xC2\xAB\xD0\x82\xC2\xBB \xE2\x82\xAC \xE2\x84\xA2", true,
+                 "\xB9 \xAB\x80\xBB \x88 \x99"},
+        // "Ü ✓ 😀": letters the code page lacks, of two, three and four bytes
+        Utf8Case{"CharactersOutsideTheCodePage", "\xC3\x9C \xE2\x9C\x93 \xF0\x9F\x98\x80", true, "? ? ?"},
+        Utf8Case{"StrayContinuationByte", "a\x80" "b", false, "a?b"},
+        Utf8Case{"TruncatedSequence", "a\xD0", false, "a?"},
+        Utf8Case{"OverlongSlash", "\xC0\xAF", false, "??"},
+        Utf8Case{"OverlongThreeBytes", "\xE0\x80\xAF", false, "???"},
+        Utf8Case{"Surrogate", "\xED\xA0\x80", false, "???"},
+        Utf8Case{"AboveTheLastCharacter", "\xF4\x90\x80\x80", false, "????"},
+        // "Касса" as Windows-1251 bytes is no UTF-8
+        Utf8Case{"Cp1251Text", "\xCA\xE0\xF1\xF1\xE0", false, "?????"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp1251Unicode, EveryCharacterOfTheCodePageFindsItsByteAgain)
+{
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(settings::cp1251OfUnicode(settings::unicodeOfCp1251(static_cast<unsigned char>(b))),
+                  std::optional<unsigned char>(static_cast<unsigned char>(b)))
+            << "byte " << b;
+    EXPECT_EQ(settings::unicodeOfCp1251(0xC0), U'\u0410') << "А";
+    EXPECT_EQ(settings::unicodeOfCp1251(0xFF), U'\u044F') << "я";
+    EXPECT_EQ(settings::unicodeOfCp1251(0xB9), U'\u2116') << "№";
+    EXPECT_EQ(settings::cp1251OfUnicode(U'\u00DC'), std::nullopt) << "Ü";
+}
 
 } // namespace

@@ -1,8 +1,11 @@
 // Test fixture: a plain top-level window that logs what it receives.
-// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang]
-// --hang stops answering messages as soon as the window is up.
+// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang | --modal]
+// --hang stops answering messages as soon as the window is up. --modal shows
+// a dialog "<title> dialog" over the window and disables the window, as a
+// till program's modal dialog does. A posted WM_APP + 1 keeps the window
+// busy for wParam milliseconds.
 // Log lines: "<microseconds> <event> [0x<code>]", event one of keydown, keyup,
-// char, activate, deactivate, maximize, ready.
+// char, activate, deactivate, maximize, ready, dialog-keydown.
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -46,9 +49,42 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (hangOnMaximize) Sleep(INFINITE); // a target that stops answering
         }
         break;
+    case WM_APP + 1: Sleep(static_cast<DWORD>(wParam)); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        logEvent("dialog-keydown", static_cast<long long>(wParam));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+const wchar_t* registerClass(const wchar_t* name, WNDPROC procedure, int background)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    windowClass.lpszClassName = name;
+    RegisterClassW(&windowClass);
+    return name;
+}
+
+void showModalDialog(HWND owner, const std::wstring& ownerTitle)
+{
+    const wchar_t* dialogClass = registerClass(L"TavrinoTestDialog", dialogProc, COLOR_BTNFACE);
+    HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, dialogClass, (ownerTitle + L" dialog").c_str(),
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 200, 250, 120, owner, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    EnableWindow(owner, FALSE);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    SetFocus(dialog);
 }
 
 } // namespace
@@ -64,20 +100,13 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring option = argc > 3 ? argv[3] : L"";
     hangOnMaximize = option == L"--hang-on-maximize";
 
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"TavrinoTestTarget";
-    RegisterClassW(&windowClass);
-
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, argv[1], WS_OVERLAPPEDWINDOW,
-                                  100, 100, 400, 300, nullptr, nullptr, windowClass.hInstance,
-                                  nullptr);
+    const wchar_t* windowClass = registerClass(L"TavrinoTestTarget", windowProc, COLOR_WINDOW);
+    HWND window = CreateWindowExW(0, windowClass, argv[1], WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) return 4;
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    if (option == L"--modal") showModalDialog(window, argv[1]);
     logEvent("ready");
     if (option == L"--hang") Sleep(INFINITE);
 

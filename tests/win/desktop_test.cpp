@@ -23,6 +23,7 @@ using Settings = wintest::FixedSettings;
 // Programs of equal rights: nothing is ever dropped, so no balloon either.
 struct NoBalloon final : platform::Notifier {
     void warn(const std::string&, const std::string& text) override { ADD_FAILURE() << "balloon: " << text; }
+    void inform(const std::string&, const std::string& text) override { ADD_FAILURE() << "balloon: " << text; }
 };
 
 void relay(const std::string& bytes, const Settings& settings, Win32Desktop& desktop)
@@ -66,13 +67,15 @@ TEST_P(Activation, FindsRaisesAndMaximizesOnlyWhenAsked)
     TargetWindow target(fromUtf8(c.windowTitle));
     focusElsewhere(other);
     ASSERT_NE(GetForegroundWindow(), target.window());
+    // The target logged its own activation when it first showed itself.
+    const std::size_t activationsBefore = target.codes("activate").size();
 
     Win32Desktop desktop;
     relay::activateTargetWindow(c.typedTitle, c.maximize, desktop);
     wintest::pumpMessages(300);
 
     EXPECT_EQ(GetForegroundWindow(), target.window());
-    EXPECT_TRUE(target.waitForCount("activate", 1));
+    EXPECT_TRUE(target.waitForCount("activate", activationsBefore + 1));
     EXPECT_EQ(IsZoomed(target.window()) != FALSE, c.maximize);
     EXPECT_EQ(target.codes("maximize").size(), c.maximize ? 1u : 0u);
 }
@@ -121,6 +124,60 @@ TEST(KeyDelivery, WithoutAWindowOfThatTitleTheFocusedWindowGetsTheKeys)
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x58, 0x59}));
 }
 
+// A top-level window of this thread that is never shown, with no title.
+class HiddenUntitledWindow {
+public:
+    HiddenUntitledWindow()
+        : window_(CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr))
+    {
+    }
+    HWND handle() const { return window_.get(); }
+
+private:
+    platform::win32::UniqueWindow window_;
+};
+
+TEST(KeyDelivery, WithAnEmptyTitleAHiddenWindowDoesNotTakeTheKeys)
+{
+    TargetWindow target(L"Target In Front");
+    SetForegroundWindow(target.window());
+    wintest::pumpMessages(200);
+    const HiddenUntitledWindow hidden; // the first the lookup of "" finds
+    ASSERT_EQ(FindWindowW(nullptr, L""), hidden.handle());
+    Settings settings;
+    settings.activate = true;
+    settings.maximize = true;
+    settings.title = "";
+    Win32Desktop desktop;
+
+    relay("AB\r", settings, desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", 3)) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x41, 0x42, 0x0D}));
+    EXPECT_FALSE(IsWindowVisible(hidden.handle()));
+}
+
+TEST(KeyDelivery, ATargetShowingAModalDialogGetsTheKeysInTheDialog)
+{
+    TargetWindow target(L"Till With Dialog", TargetWindow::Behaviour::ShowsModalDialog);
+    TargetWindow other(L"Dialog Elsewhere");
+    focusElsewhere(other);
+    HWND dialog = FindWindowW(L"TavrinoTestDialog", L"Till With Dialog dialog");
+    ASSERT_NE(dialog, nullptr);
+    Settings settings;
+    settings.activate = true;
+    settings.title = "till with dialog";
+    Win32Desktop desktop;
+
+    relay("D1\r", settings, desktop);
+
+    ASSERT_TRUE(target.waitForCount("dialog-keydown", 3)) << ::testing::PrintToString(target.codes("dialog-keydown"));
+    EXPECT_EQ(target.codes("dialog-keydown"), (std::vector<int>{0x44, 0x31, 0x0D}));
+    EXPECT_EQ(GetForegroundWindow(), dialog);
+    EXPECT_TRUE(other.codes("keydown").empty());
+}
+
 TEST(KeyDelivery, AMinimizedTargetIsRestoredBroughtForwardAndGetsEveryKey)
 {
     TargetWindow target(L"Minimized Target");
@@ -156,7 +213,7 @@ template <typename Call> std::optional<double> secondsTaken(Call call, unsigned 
     return secondsSince(start);
 }
 
-TEST(HungTarget, AMaximizeRequestGivesUpAfterItsBound)
+TEST(HungTarget, AMaximizeRequestHoldsTypingUpLessThanASecond)
 {
     TargetWindow target(L"Hung Target", TargetWindow::Behaviour::HangsOnMaximize);
     const auto window = reinterpret_cast<platform::WindowHandle>(target.window());
@@ -164,8 +221,43 @@ TEST(HungTarget, AMaximizeRequestGivesUpAfterItsBound)
     const auto seconds = secondsTaken([window] { Win32Desktop().maximize(window); });
 
     ASSERT_TRUE(seconds.has_value()) << "the maximize request never returned";
-    EXPECT_NEAR(*seconds, 5.0, 1.0);
-    EXPECT_EQ(target.codes("maximize").size(), 1u);
+    EXPECT_LT(*seconds, 1.0);
+    EXPECT_TRUE(target.waitForCount("maximize", 1));
+}
+
+TEST(BusyTarget, IsNotWaitedForAndStillMaximizesOnceItAnswers)
+{
+    TargetWindow target(L"Busy Target");
+    const auto window = reinterpret_cast<platform::WindowHandle>(target.window());
+    target.keepBusy(2000);
+    Sleep(200); // it is busy by now
+
+    const auto seconds = secondsTaken([window] { Win32Desktop().maximize(window); });
+
+    ASSERT_TRUE(seconds.has_value()) << "the maximize request never returned";
+    EXPECT_LT(*seconds, 1.0);
+    EXPECT_FALSE(IsZoomed(target.window())) << "still busy";
+    EXPECT_TRUE(wintest::waitFor([&] { return IsZoomed(target.window()) != FALSE; }, 6000))
+        << "what the user sees is the same";
+}
+
+TEST(KeyDelivery, AMaximizedTargetIsNotAskedToMaximizeAgain)
+{
+    TargetWindow target(L"Zoomed Target");
+    TargetWindow other(L"Zoomed Elsewhere");
+    ShowWindow(target.window(), SW_MAXIMIZE);
+    focusElsewhere(other);
+    Settings settings;
+    settings.activate = true;
+    settings.maximize = true;
+    settings.title = "zoomed target";
+    Win32Desktop desktop;
+
+    relay("Z", settings, desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", 1));
+    EXPECT_TRUE(IsZoomed(target.window()));
+    EXPECT_TRUE(target.codes("maximize").empty());
 }
 
 TEST(HungTarget, BringingItForwardEndsWithinItsBound)

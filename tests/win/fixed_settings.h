@@ -26,6 +26,7 @@ struct NoStatus final : relay::StatusSink {
 
 struct NoBalloons final : platform::Notifier {
     void warn(const std::string&, const std::string&) override {}
+    void inform(const std::string&, const std::string&) override {}
 };
 
 } // namespace wintest

@@ -101,18 +101,31 @@ void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.name; }
 class ButtonGlyphs : public ::testing::TestWithParam<GlyphCase> {};
 
 // As a button draws it: through a 32-bit image list.
+wintest::Drawn glyphOnWhite(Glyph glyph, int size, bool disabled)
+{
+    shell::ImageList list(ImageList_Create(size, size, ILC_COLOR32, 1, 0));
+    const auto bitmap = shell::pictures::glyph(glyph, size, disabled);
+    if (ImageList_Add(list.get(), bitmap.get(), nullptr) != 0) return {};
+    return wintest::imageOnWhite(list.get(), 0, size);
+}
+
 TEST_P(ButtonGlyphs, StandOnTheButtonsFaceWithoutASquareAroundThem)
 {
     const auto [name, glyph, s, disabled] = GetParam();
-    shell::ImageList list(ImageList_Create(s, s, ILC_COLOR32, 1, 0));
-    const auto bitmap = shell::pictures::glyph(glyph, s, disabled);
-    ASSERT_EQ(ImageList_Add(list.get(), bitmap.get(), nullptr), 0);
-    const auto drawn = wintest::imageOnWhite(list.get(), 0, s);
+    const auto drawn = glyphOnWhite(glyph, s, disabled);
+    ASSERT_EQ(drawn.size, s) << "added to the image list";
     // Every glyph leaves the outermost ring of its 16 units unpainted at the top left.
     EXPECT_EQ(drawn.at(0, 0), White);
     std::size_t painted = 0;
     for (const auto pixel : drawn.pixels) painted += pixel != White ? 1 : 0;
     EXPECT_GT(painted, drawn.pixels.size() / 4) << "the picture itself is there";
+    if (disabled) {
+        EXPECT_NE(drawn.pixels, glyphOnWhite(glyph, s, false).pixels) << "the same as the enabled picture";
+        for (const auto pixel : drawn.pixels) {
+            const auto red = pixel >> 16, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+            ASSERT_TRUE(red == green && green == blue) << "a colour in the grey picture: " << std::hex << pixel;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,1 +1,2 @@
 tavrino_win_test(settings_file_test settings_file_test.cpp)
+tavrino_win_test(code_page_test code_page_test.cpp)

@@ -199,9 +199,21 @@ TEST_F(SettingsFiles, SaveOverAReadOnlyFileFailsAndKeepsIt)
     EXPECT_EQ(wintest::folderContents(dir), std::vector<std::wstring>{L"Tavrino.prm"});
 }
 
+// What a handle reads from the start of its file.
+std::string readThrough(HANDLE file)
+{
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    char buffer[256];
+    DWORD read = 0;
+    if (!ReadFile(file, buffer, sizeof(buffer), &read, nullptr)) return "(read failed)";
+    return std::string(buffer, read);
+}
+
 // Another program has the file open while we save: the temporary file is
 // written, then the replace may be refused. Either way the file holds the old
-// or the new content whole, and no temporary file stays behind.
+// or the new content whole, and no temporary file stays behind. A save is a
+// swap, never a write into the file in place: the other program goes on
+// reading the old content whole.
 class HeldWhileSaving : public SettingsFiles, public ::testing::WithParamInterface<DWORD> {};
 
 TEST_P(HeldWhileSaving, LeavesOldOrNewContentNeverAMix)
@@ -217,6 +229,7 @@ TEST_P(HeldWhileSaving, LeavesOldOrNewContentNeverAMix)
         } catch (const platform::FileError& error) {
             failure = error.text();
         }
+        EXPECT_EQ(readThrough(holder.get()), OldContent) << "the holder's file was written over";
     }
     if (failure) {
         EXPECT_EQ(failure->rfind(L"Cannot create file \"" + target + L"\". ", 0), 0u) << fromWide(*failure);

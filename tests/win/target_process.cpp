@@ -43,6 +43,7 @@ TargetWindow::TargetWindow(const std::wstring& title, Behaviour behaviour)
                                L"\" \"" + logPath_ + L"\"";
     if (behaviour == Behaviour::HangsOnMaximize) commandLine += L" --hang-on-maximize";
     if (behaviour == Behaviour::Hangs) commandLine += L" --hang";
+    if (behaviour == Behaviour::ShowsModalDialog) commandLine += L" --modal";
     process_ = startProcess(std::move(commandLine)).handle;
     if (behaviour != Behaviour::Hangs) WaitForInputIdle(process_.get(), 10000);
     if (!waitForCount("ready", 1)) throw std::runtime_error("target window did not start");
@@ -60,6 +61,11 @@ TargetWindow::~TargetWindow()
         WaitForSingleObject(process_.get(), 5000);
     }
     DeleteFileW(logPath_.c_str());
+}
+
+void TargetWindow::keepBusy(unsigned milliseconds) const
+{
+    PostMessageW(window_, WM_APP + 1, milliseconds, 0);
 }
 
 std::vector<TargetEvent> TargetWindow::events() const

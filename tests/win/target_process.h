@@ -9,7 +9,7 @@ namespace wintest {
 
 struct TargetEvent {
     long long microseconds = 0;
-    std::string name; // keydown, keyup, char, activate, deactivate, maximize, ready
+    std::string name; // keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown
     int code = -1;
 };
 
@@ -26,13 +26,16 @@ std::wstring uniqueTempPath(const std::wstring& stem);
 
 class TargetWindow {
 public:
-    enum class Behaviour { Answers, HangsOnMaximize, Hangs };
+    // ShowsModalDialog: a dialog "<title> dialog" over the disabled window.
+    enum class Behaviour { Answers, HangsOnMaximize, Hangs, ShowsModalDialog };
     explicit TargetWindow(const std::wstring& title, Behaviour behaviour = Behaviour::Answers);
     ~TargetWindow();
     TargetWindow(const TargetWindow&) = delete;
     TargetWindow& operator=(const TargetWindow&) = delete;
 
     HWND window() const { return window_; }
+    // Keeps the window's thread from answering for a while, as a busy program.
+    void keepBusy(unsigned milliseconds) const;
     std::vector<TargetEvent> events() const;
     std::vector<int> codes(const std::string& eventName) const;
     // Polls the log until the predicate holds or the time is up.

@@ -4,6 +4,7 @@
 #include "tests/win/expected_texts.h"
 #include "tests/win/target_process.h"
 #include "tests/win/tavrino_app.h"
+#include "tests/win/test_files.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -343,6 +344,40 @@ TEST_F(Window, SaveWritesTheControlsToTheFile)
     EXPECT_EQ(std::string(buffer, read), expected);
 }
 
+// Saved by Notepad, which writes UTF-8 with a byte-order mark.
+TEST(WindowUtf8File, ShowsAllSixSettingsAndSaveWritesWindows1251)
+{
+    const std::string utf8File =
+        "\xEF\xBB\xBF"
+        // "Заголовок активизируемого приложения=Касса №1"
+        "\xD0\x97\xD0\xB0\xD0\xB3\xD0\xBE\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE\xD0\xBA \xD0\xB0\xD0\xBA\xD1\x82\xD0\xB8\xD0\xB2"
+        "\xD0\xB8\xD0\xB7\xD0\xB8\xD1\x80\xD1\x83\xD0\xB5\xD0\xBC\xD0\xBE\xD0\xB3\xD0\xBE \xD0\xBF\xD1\x80\xD0\xB8\xD0\xBB"
+        "\xD0\xBE\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8\xD1\x8F=\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 \xE2\x84\x96" "1\r\n"
+        // "Активизировать приложение=ДА"
+        "\xD0\x90\xD0\xBA\xD1\x82\xD0\xB8\xD0\xB2\xD0\xB8\xD0\xB7\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x82\xD1\x8C "
+        "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBE\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5=\xD0\x94\xD0\x90\r\n"
+        // "Максимизировать приложение=ДА"
+        "\xD0\x9C\xD0\xB0\xD0\xBA\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB8\xD0\xB7\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x82\xD1\x8C "
+        "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBE\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5=\xD0\x94\xD0\x90\r\n"
+        "ComPort=COM31\r\nBaudRate=19200\r\n"
+        "\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB5\xD1\x80\xD0\xB6\xD0\xBA\xD0\xB0=55\r\n"; // "Задержка=55"
+    TavrinoApp app(utf8File);
+    ASSERT_TRUE(app.startPastPortWarning()) << "COM31 is linked to nothing";
+
+    EXPECT_EQ(wintest::windowText(app.control("edtAppName")), "\xCA\xE0\xF1\xF1\xE0 \xB9" "1"); // "Касса №1"
+    EXPECT_EQ(SendMessageW(app.control("cbActivateWindow"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(app.control("cbMaximizedWindow"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(wintest::windowText(app.control("cbComPort")), "COM31");
+    EXPECT_EQ(wintest::windowText(app.control("cbBaudRate")), "19200");
+    EXPECT_EQ(wintest::windowText(app.control("edtDelay")), "55");
+
+    SendMessageW(app.control("btnSaveParams"), BM_CLICK, 0, 0);
+    EXPECT_EQ(wintest::fileBytes(app.settingsPath()),
+              texts::TitleEntry + "=\xCA\xE0\xF1\xF1\xE0 \xB9" "1\r\n" + texts::ActivateEntry + "=" + texts::Yes +
+                  "\r\n" + texts::MaximizeEntry + "=" + texts::Yes + "\r\nComPort=COM31\r\nBaudRate=19200\r\n" +
+                  texts::DelayEntry + "=55\r\n");
+}
+
 TEST_F(Window, HideHidesAndConnectReportsAPortThatDoesNotOpen)
 {
     ASSERT_TRUE(showAndFocus());
@@ -404,7 +439,9 @@ TEST_F(Window, AFailingSaveShowsTheErrorBoxAndTheProgramGoesOn)
     app.pressOk(*box);
 
     EXPECT_FALSE(app.waitForExit(300).has_value());
-    SendMessageW(control("btnHide"), BM_CLICK, 0, 0); // still answering
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0)
+        << "the window still answers";
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// One running copy per installed program: what a copy that starts decides,
+// from what it can learn of a copy that runs already. A copy started with
+// higher rights (as administrator, for a till program that runs so) takes
+// over from one with lower rights; otherwise the running copy stays and is
+// asked to show its window.
+#include "platform/clock.h"
+
+namespace shell {
+
+// The system's view of the copy that may run already.
+class RunningCopy : public platform::Clock {
+public:
+    enum class Claim {
+        Ours,    // no copy runs: this process holds the claim now
+        Held,    // a copy runs, and this process may wait for its claim
+        Refused, // a copy with higher rights runs: its claim cannot even be opened
+    };
+    virtual Claim claim() = 0;
+    // True once the claim is ours (the running copy ended); false after timeoutMs.
+    virtual bool waitForClaim(unsigned timeoutMs) = 0;
+    // Looks for the window by which the running copy is reached.
+    virtual bool findWindow() = 0;
+    virtual bool hasLowerRights() = 0;
+    // Asks it to show its settings window; false when the request did not go.
+    virtual bool askToShow() = 0;
+    // Asks it to end the way its tray menu's exit does.
+    virtual void askToEnd() = 0;
+};
+
+enum class StartDecision { Run, Exit };
+
+// A copy that runs may still be starting (waiting for the taskbar, say):
+// it is waited for this long to answer.
+inline constexpr unsigned HandOverWaitMs = 10000;
+// How long a copy that takes over waits for the one it asked to end.
+inline constexpr unsigned TakeOverWaitMs = 10000;
+inline constexpr unsigned HandOverPollMs = 100;
+
+// Never two copies at once: when the running copy neither answers nor ends
+// in time, this one exits.
+StartDecision claimOrHandOver(RunningCopy& copy);
+
+} // namespace shell

@@ -1,0 +1,131 @@
+// What a starting copy does about one that runs already, against a system
+// that refuses as Windows does: a process of lower rights cannot open the
+// named mutex of an elevated copy (ERROR_ACCESS_DENIED), and its messages
+// to that copy's windows are dropped unless the copy allowed them (UIPI).
+#include "shell/common/instance_handover.h"
+#include "tests/native/fakes.h"
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using fakes::Timeline;
+using shell::StartDecision;
+
+constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
+
+enum Rights { Normal = 1, Elevated = 2 };
+
+struct Running {
+    Rights rights = Normal;
+    std::uint64_t windowAt = 0;        // when its instance window exists
+    std::uint64_t endsAt = Never;      // when it ends by itself
+    bool endsWhenAsked = true;         // a close request ends it 300 ms later
+    bool allowsShowFromLower = true;   // it let the show request through UIPI
+};
+
+class Windows final : public shell::RunningCopy {
+public:
+    Windows(Timeline& timeline, Rights ours, std::optional<Running> running)
+        : timeline_(timeline), ours_(ours), running_(running)
+    {
+    }
+
+    Claim claim() override
+    {
+        if (!runs()) return Claim::Ours;
+        return running_->rights > ours_ ? Claim::Refused : Claim::Held;
+    }
+    bool waitForClaim(unsigned timeoutMs) override
+    {
+        const std::uint64_t until = now_ + timeoutMs;
+        if (running_ && running_->endsAt <= until) {
+            now_ = std::max(now_, running_->endsAt);
+            return true;
+        }
+        now_ = until;
+        return false;
+    }
+    bool findWindow() override { return runs() && now_ >= running_->windowAt; }
+    bool hasLowerRights() override { return running_->rights < ours_; }
+    bool askToShow() override
+    {
+        if (running_->rights > ours_ && !running_->allowsShowFromLower) return false;
+        timeline_.push_back("show");
+        return true;
+    }
+    void askToEnd() override
+    {
+        timeline_.push_back("end");
+        if (running_->endsWhenAsked) running_->endsAt = std::min(running_->endsAt, now_ + 300);
+    }
+    std::uint64_t nowMs() override { return now_; }
+    void pause(unsigned ms) override { now_ += ms; }
+
+private:
+    bool runs() const { return running_ && now_ < running_->endsAt; }
+
+    Timeline& timeline_;
+    Rights ours_;
+    std::optional<Running> running_;
+    std::uint64_t now_ = 0;
+};
+
+struct HandOverCase {
+    const char* name;
+    Rights ours;
+    std::optional<Running> running;
+    StartDecision decision;
+    Timeline expected;
+    std::uint64_t decidedBy; // at the latest, in ms
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
+
+class HandOver : public ::testing::TestWithParam<HandOverCase> {};
+
+TEST_P(HandOver, DecidesWhetherThisCopyRuns)
+{
+    const HandOverCase& c = GetParam();
+    Timeline timeline;
+    Windows windows(timeline, c.ours, c.running);
+
+    EXPECT_EQ(shell::claimOrHandOver(windows), c.decision);
+    EXPECT_EQ(timeline, c.expected);
+    EXPECT_LE(windows.nowMs(), c.decidedBy);
+}
+
+Running elevated(bool allowsShow = true)
+{
+    Running running;
+    running.rights = Elevated;
+    running.allowsShowFromLower = allowsShow;
+    return running;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, HandOver,
+    ::testing::Values(
+        HandOverCase{"NoCopyRuns", Normal, std::nullopt, StartDecision::Run, {}, 0},
+        HandOverCase{"ACopyOfTheSameRightsShowsItsWindow", Normal, Running{}, StartDecision::Exit, {"show"}, 0},
+        HandOverCase{"ElevatedCopiesHandOverToo", Elevated, elevated(), StartDecision::Exit, {"show"}, 0},
+        // Its mutex cannot be opened: that still means a copy runs.
+        HandOverCase{"AnElevatedCopyIsShownByANormalStart", Normal, elevated(), StartDecision::Exit, {"show"}, 0},
+        HandOverCase{"AnElevatedCopyThatDropsTheRequestIsStillNotJoinedByASecond", Normal, elevated(false),
+                     StartDecision::Exit, {}, shell::HandOverWaitMs + shell::HandOverPollMs},
+        HandOverCase{"AnElevatedStartEndsANormalCopyAndRuns", Elevated, Running{}, StartDecision::Run, {"end"}, 300},
+        HandOverCase{"ANormalCopyThatDoesNotEndIsShownInstead", Elevated,
+                     Running{Normal, 0, Never, false, true}, StartDecision::Exit, {"end", "show"},
+                     shell::TakeOverWaitMs},
+        HandOverCase{"ACopyStillStartingIsWaitedFor", Normal, Running{Normal, 3000}, StartDecision::Exit, {"show"},
+                     3000 + shell::HandOverPollMs},
+        HandOverCase{"ACopyThatEndsBeforeItAnswersLeavesThisOneRunning", Normal, Running{Normal, Never, 500},
+                     StartDecision::Run, {}, 500},
+        HandOverCase{"AnElevatedCopyThatEndsMeanwhileLeavesThisOneRunning", Normal,
+                     Running{Elevated, Never, 1000}, StartDecision::Run, {}, 1000 + shell::HandOverPollMs},
+        HandOverCase{"ACopyThatNeverAnswersIsNotJoinedByASecond", Normal, Running{Normal, Never},
+                     StartDecision::Exit, {}, shell::HandOverWaitMs + shell::HandOverPollMs}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,61 @@
+// A slow log-on: Tavrino starts before the taskbar and waits for it. While
+// it waits, a second start and an installer must still find it. The
+// unmodified Tavrino.exe, with COM7 to COM8 joined by a virtual cable
+// (with_serial_pair.sh); the test plays the scanner on COM8.
+#include "tests/win/expected_texts.h"
+#include "tests/win/fake_tray.h"
+#include "tests/win/port_events.h"
+#include "tests/win/target_process.h"
+#include "tests/win/tavrino_app.h"
+#include "tests/win/till_settings.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using wintest::FakeTray;
+using wintest::TavrinoApp;
+
+// A copy started while the notification area takes no icons.
+class BeforeTheTaskbar : public ::testing::Test {
+protected:
+    FakeTray tray;
+    TavrinoApp app{wintest::tillSettings(false)};
+    HWND instance = nullptr;
+
+    void SetUp() override
+    {
+        tray.refuseAdds(true);
+        app.start();
+        ASSERT_TRUE(wintest::waitFor([&] { return (instance = instanceWindow()) != nullptr; }, 5000))
+            << "reachable while it waits";
+        ASSERT_FALSE(tray.waitFor(app.processId(), NIM_ADD, 1, 0)) << "no icon yet";
+    }
+
+    HWND instanceWindow() const { return FindWindowW(L"TavrinoInstance", app.executablePath().c_str()); }
+};
+
+TEST_F(BeforeTheTaskbar, ASecondStartHandsOverAndTheWindowShowsOnceTheCopyIsReady)
+{
+    EXPECT_EQ(wintest::runToExit(app.executablePath(), 5000), std::optional<DWORD>(0)) << "handed over at once";
+    EXPECT_FALSE(IsWindowVisible(app.mainWindow())) << "nothing to show yet";
+
+    tray.refuseAdds(false);
+    FakeTray::announceTaskbarCreated();
+    ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
+    EXPECT_TRUE(wintest::waitFor([&] { return IsWindowVisible(app.mainWindow()) != FALSE; }))
+        << "the request of the second start";
+    EXPECT_TRUE(app.waitUntilConnected());
+    EXPECT_EQ(tray.callsOf(app.processId()).size(), tray.calls().size()) << "one icon, of the first copy";
+}
+
+TEST_F(BeforeTheTaskbar, TheInstallersCloseRequestEndsItBeforeSettingsOrPort)
+{
+    wintest::Scanner().send("X"); // read by nobody if the port is never opened
+    PostMessageW(instance, WM_CLOSE, 0, 0);
+
+    EXPECT_EQ(app.waitForExit(10000), std::optional<DWORD>(0));
+    EXPECT_EQ(wintest::findProcessWindow(app.processId(), L"#32770", 0), nullptr);
+    EXPECT_EQ(wintest::pendingBytes(L"\\\\.\\COM7"), "X");
+}
+
+} // namespace
