@@ -19,7 +19,14 @@ inline HWND connectedForm(const std::wstring& folder)
     HWND instance = instanceWindow(folder + L"\\Tavrino.exe", 30000);
     if (instance == nullptr) return nullptr;
     HWND form = findProcessWindow(processOf(instance), L"TfrmTavrino", 10000);
-    if (form == nullptr || !waitForText(controlOf(form, "btnConnect"), texts::Disconnect, 30000)) return nullptr;
+    if (form == nullptr) return nullptr;
+    // Controls are found by their place, which holds only once the window is
+    // built: the button is looked up afresh each time.
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (windowText(controlOf(form, "btnConnect")) != texts::Disconnect) {
+        if (GetTickCount64() > deadline) return nullptr;
+        Sleep(50);
+    }
     return form;
 }
 
