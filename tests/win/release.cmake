@@ -17,8 +17,9 @@ add_dependencies(release_test Tavrino target_window release_artefacts)
 
 set(fresh_prefix bash ${PROJECT_SOURCE_DIR}/tests/wine/with_fresh_prefix.sh)
 set(cable bash ${PROJECT_SOURCE_DIR}/tests/wine/with_serial_pair.sh 7 8)
-foreach(suite SilentInstall Prm PrmUnreadable PrmCopy PrmUtf8 Upgrade FailedUpgrade FailedUpgradeByHand
-              MovedUpgrade Autostart Options Uninstall SilentUninstall OtherCopy InstallerPages)
+set(install_suites SilentInstall Prm PrmUnreadable PrmCopy PrmUtf8 Upgrade FailedUpgrade FailedUpgradeByHand
+                   MovedUpgrade Autostart Options Uninstall SilentUninstall OtherCopy InstallerPages)
+foreach(suite ${install_suites})
   add_test(NAME wine.install.${suite}
            COMMAND ${fresh_prefix} ${cable} wine $<TARGET_FILE:release_test> --gtest_filter=${suite}.*:*/${suite}.*
            WORKING_DIRECTORY ${WIN_TEST_DIR})
@@ -42,3 +43,12 @@ set_tests_properties(wine.zip PROPERTIES TIMEOUT 200)
 add_test(NAME wine.signing
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/signing_test.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:release_test>)
 set_tests_properties(wine.signing PROPERTIES TIMEOUT 300)
+
+# Every suite of release_test is run by one of the entries above: the
+# installer's, the account test's (WrongAccount), or the zip's and the
+# signing test's (Unpacked).
+add_test(NAME wine.install.suites
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/suites_covered.sh $<TARGET_FILE:release_test>
+                 ${install_suites} WrongAccount Unpacked
+         WORKING_DIRECTORY ${WIN_TEST_DIR})
+set_tests_properties(wine.install.suites PROPERTIES TIMEOUT 60)
