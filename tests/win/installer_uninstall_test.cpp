@@ -89,6 +89,22 @@ TEST_F(SilentUninstall, ReturnsCode3AndKeepsTheInstallWhenTheRunningCopyDoesNotE
     EXPECT_EQ(shortcutTarget(startupLink), exe);
 }
 
+TEST_F(SilentUninstall, ReturnsCode4AndStartsTheCopyAgainWhenTheExeCannotBeRemoved)
+{
+    ASSERT_EQ(install(L"/S " + tillPrm()), std::optional<DWORD>(0));
+    const DWORD oldId = processOf(instanceWindow(exe, 0));
+    const auto held = holdOpen(exe);
+    ASSERT_TRUE(held.valid());
+
+    EXPECT_EQ(runQuietUninstall(), std::optional<DWORD>(4));
+
+    EXPECT_EQ(registryText(UninstallKey, L"InstallLocation"), defaultFolder);
+    EXPECT_EQ(shortcutTarget(menuLink), exe);
+    HWND instance = instanceWindow(exe, 30000);
+    ASSERT_NE(instance, nullptr) << "running again";
+    EXPECT_NE(processOf(instance), oldId);
+}
+
 class OtherCopy : public InstallerTest {};
 
 // A second scanner's copy made from the installed folder, uninstalled in
