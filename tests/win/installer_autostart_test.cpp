@@ -7,6 +7,29 @@ namespace {
 
 using namespace wintest;
 
+// "Запускать Tavrino при входе в систему"
+constexpr char AutostartText[] = "\xC7\xE0\xEF\xF3\xF1\xEA\xE0\xF2\xFC Tavrino \xEF\xF0\xE8 \xE2\xF5\xEE\xE4\xE5 \xE2 "
+                                 "\xF1\xE8\xF1\xF2\xE5\xEC\xF3";
+
+BOOL CALLBACK collect(HWND window, LPARAM found)
+{
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// The shown tick box of the installer's page with that text, once there.
+HWND tickBox(HWND wizard, const std::string& text)
+{
+    for (int i = 0; i < 200; ++i) {
+        std::vector<HWND> all;
+        EnumChildWindows(wizard, collect, reinterpret_cast<LPARAM>(&all));
+        for (HWND window : all)
+            if (IsWindowVisible(window) && windowText(window) == text) return window;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
 struct AutostartCase {
     const char* name;
     const wchar_t* firstInstall;
@@ -49,5 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
                       AutostartCase{"AutostartTurnsItOn", L"/S /NOAUTOSTART", false, L"/S /AUTOSTART", nullptr, true},
                       AutostartCase{"NoAutostartTurnsItOff", L"/S", false, L"/S /NOAUTOSTART", nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class AutostartPage : public InstallerTest {};
+
+TEST_F(AutostartPage, OfAnUpgradeShowsTheEarlierChoice)
+{
+    ASSERT_EQ(install(L"/S /NOAUTOSTART " + tillPrm()), std::optional<DWORD>(0));
+
+    const auto installer = startProcess(L"\"" + setup + L"\"");
+    HWND wizard = findProcessWindow(installer.id, L"#32770", 20000);
+    ASSERT_NE(wizard, nullptr);
+    PostMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0); // the folder
+    HWND autostart = tickBox(wizard, AutostartText);
+    ASSERT_NE(autostart, nullptr);
+    EXPECT_EQ(SendMessageW(autostart, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    PostMessageW(GetDlgItem(wizard, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_EQ(exitCodeAfter(installer.handle.get(), 20000), std::optional<DWORD>(1)) << "cancelled";
+}
 
 } // namespace
