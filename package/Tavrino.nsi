@@ -99,7 +99,6 @@ Function .onInit
   ; choice, which the earlier install's own Startup shortcut shows.
   StrCpy $Autostart 1
   ${If} $EarlierFolder != ""
-    StrCpy $Autostart 0
     Push "$SMSTARTUP\Tavrino.lnk"
     Call ShortcutTarget
     Push "$EarlierFolder\Tavrino.exe"
