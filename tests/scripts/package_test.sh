@@ -10,17 +10,7 @@ trap 'rm -rf "$work"' EXIT
 # The caller's own signing is not this test's.
 unset TAVRINO_SIGN_CERT TAVRINO_SIGN_KEY TAVRINO_SIGN_TIMESTAMP_URL TAVRINO_SIGN_PASSWORD_FILE
 
-failures=0
-check() { # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok    $what"
-  else
-    echo "FAIL  $what"
-    failures=$((failures + 1))
-  fi
-}
+source "$root/tests/scripts/lib/checks.sh"
 artefacts_in() { ls "$1"/Tavrino-*-win64.zip "$1"/Tavrino-*-win64-setup.exe >/dev/null 2>&1; }
 empty() { [ -z "$(ls -A "$1" 2>/dev/null)" ]; }
 
@@ -64,4 +54,4 @@ check "no temporary folder is left" empty "$work/tmp"
 check "no staging folder is left in --out" bash -c "! find '$work/interrupted' -mindepth 1 -type d | grep -q ."
 check "no artefact is left" bash -c "! ls '$work/interrupted'/Tavrino-* >/dev/null 2>&1"
 
-[ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+checks_done

@@ -45,17 +45,7 @@ exec sleep 60
 SH
 chmod +x "$bin"/*
 
-failures=0
-check() { # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok    $what"
-  else
-    echo "FAIL  $what"
-    failures=$((failures + 1))
-  fi
-}
+source "$root/tests/scripts/lib/checks.sh"
 no_call_names_decoy() { ! grep -F -q "prefix=$decoy " "$calls"; }
 called() { grep -E -q "$1" "$calls"; }
 
@@ -106,4 +96,4 @@ run_script 'trap wine_session_stop EXIT; wine_session_start'
 check "wineboot runs" called '^wineboot '
 check "and its prefix is cached" test -f "$template/.booted"
 
-[ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+checks_done

@@ -10,12 +10,9 @@ using namespace wintest;
 
 class WrongAccount : public InstallerTest {
 protected:
-    void expectNothingInstalled() const
+    void expectNothingDone() const
     {
-        EXPECT_FALSE(exists(defaultFolder));
-        EXPECT_FALSE(registryKeyExists(UninstallKey));
-        EXPECT_FALSE(exists(menuLink));
-        EXPECT_FALSE(exists(startupLink));
+        expectNothingInstalled();
         EXPECT_EQ(instanceWindow(defaultFolder + L"\\Tavrino.exe", 2000), nullptr) << "nothing started";
     }
 };
@@ -23,7 +20,7 @@ protected:
 TEST_F(WrongAccount, SilentlyInstallsNothingAndEndsWithCode5)
 {
     EXPECT_EQ(runSetup(L"/S " + tillPrm()), std::optional<DWORD>(5));
-    expectNothingInstalled();
+    expectNothingDone();
 }
 
 TEST_F(WrongAccount, TellsWhereToRunItInABox)
@@ -48,7 +45,7 @@ TEST_F(WrongAccount, TellsWhereToRunItInABox)
               "\r\n\r\nTavrino \xED\xE5 \xF3\xF1\xF2\xE0\xED\xEE\xE2\xEB\xE5\xED.");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(exitCodeAfter(installer.handle.get(), 20000), std::optional<DWORD>(5));
-    expectNothingInstalled();
+    expectNothingDone();
 }
 
 } // namespace

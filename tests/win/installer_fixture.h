@@ -30,6 +30,19 @@ inline HWND connectedForm(const std::wstring& folder)
     return form;
 }
 
+// The settings window shows what the till's settings file (tillSettings)
+// holds; the title is "scan receiver", the port COM7 and the rate 9600.
+inline void expectTillSettingsShown(HWND form, bool maximize, const std::string& delay)
+{
+    EXPECT_EQ(windowText(controlOf(form, "edtAppName")), "scan receiver");
+    EXPECT_EQ(SendMessageW(controlOf(form, "cbActivateWindow"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(controlOf(form, "cbMaximizedWindow"), BM_GETCHECK, 0, 0),
+              maximize ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(windowText(controlOf(form, "cbComPort")), "COM7");
+    EXPECT_EQ(windowText(controlOf(form, "cbBaudRate")), "9600");
+    EXPECT_EQ(windowText(controlOf(form, "edtDelay")), delay);
+}
+
 inline void expectRelaysAScan()
 {
     TargetWindow target(L"Scan Receiver");
@@ -77,6 +90,15 @@ protected:
                 << "Tavrino started";
         }
         return code;
+    }
+
+    // A refused install leaves no trace of itself.
+    void expectNothingInstalled() const
+    {
+        EXPECT_FALSE(exists(defaultFolder));
+        EXPECT_FALSE(registryKeyExists(UninstallKey));
+        EXPECT_FALSE(exists(menuLink));
+        EXPECT_FALSE(exists(startupLink));
     }
 
     // Settings for COM7 as a /PRM= option.

@@ -85,12 +85,7 @@ TEST_P(PrmUtf8, GivesTheInstalledCopyItsSettings)
 
     HWND form = connectedForm(defaultFolder);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(windowText(controlOf(form, "edtAppName")), "scan receiver");
-    EXPECT_EQ(SendMessageW(controlOf(form, "cbActivateWindow"), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(SendMessageW(controlOf(form, "cbMaximizedWindow"), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(windowText(controlOf(form, "cbComPort")), "COM7");
-    EXPECT_EQ(windowText(controlOf(form, "cbBaudRate")), "9600");
-    EXPECT_EQ(windowText(controlOf(form, "edtDelay")), "35");
+    expectTillSettingsShown(form, true, "35");
     expectRelaysAScan();
 }
 

@@ -70,12 +70,7 @@ TEST_F(Prm, TheGivenSettingsAreInstalledAndTheInstalledCopyWorksWithThem)
 
     HWND form = connectedForm(defaultFolder);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(windowText(controlOf(form, "edtAppName")), "scan receiver");
-    EXPECT_EQ(SendMessageW(controlOf(form, "cbActivateWindow"), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(SendMessageW(controlOf(form, "cbMaximizedWindow"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(windowText(controlOf(form, "cbComPort")), "COM7");
-    EXPECT_EQ(windowText(controlOf(form, "cbBaudRate")), "9600");
-    EXPECT_EQ(windowText(controlOf(form, "edtDelay")), "25");
+    expectTillSettingsShown(form, false, "25");
     expectRelaysAScan();
 }
 
@@ -87,16 +82,7 @@ struct UnreadableCase {
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
-class PrmUnreadable : public InstallerTest, public ::testing::WithParamInterface<UnreadableCase> {
-protected:
-    void expectNothingInstalled() const
-    {
-        EXPECT_FALSE(exists(defaultFolder));
-        EXPECT_FALSE(registryKeyExists(UninstallKey));
-        EXPECT_FALSE(exists(menuLink));
-        EXPECT_FALSE(exists(startupLink));
-    }
-};
+class PrmUnreadable : public InstallerTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(PrmUnreadable, FailsSilentlyWithAnExitCodeAndInstallsNothing)
 {
