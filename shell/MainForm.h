@@ -29,8 +29,9 @@ public:
     TrayIconError() : std::runtime_error("Cannot create shell notification icon") {}
 };
 
-// The session ended, or the thread was told to quit, while start-up still
-// waited for the taskbar: the program ends without running its window.
+// The session ended, the thread was told to quit, or an installer closed the
+// program, while start-up still waited for the taskbar: the program ends
+// without running its window.
 class StartupEnded : public std::runtime_error {
 public:
     StartupEnded() : std::runtime_error("Start-up ended before the window was ready") {}
@@ -58,7 +59,8 @@ public:
 
     // Builds the window hidden, adds the tray icon, then runs FormCreate.
     // Throws TrayIconError when the icon cannot be added, StartupEnded when
-    // the session ends or a quit comes while it waits for the taskbar.
+    // the session ends, a quit comes or the instance window is told to close
+    // while it waits for the taskbar.
     explicit TfrmTavrino(const StartupOptions& options = {});
     ~TfrmTavrino() override;
     TfrmTavrino(const TfrmTavrino&) = delete;
