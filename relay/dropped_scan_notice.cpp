@@ -31,19 +31,21 @@ std::string droppedScanText(const std::string& windowTitle)
     return TextBeforeTitle + windowTitle + TextAfterTitle;
 }
 
+bool DroppedScanNotice::dueAgain(ShownAt& shownAt, std::uint64_t nowMs)
+{
+    if (shownAt && nowMs - *shownAt < RepeatAfterMs) return false;
+    shownAt = nowMs;
+    return true;
+}
+
 void DroppedScanNotice::scanDropped(const platform::KeyboardTarget& target, std::uint64_t nowMs)
 {
-    const auto shown = lastShownAt_.find(target.program);
-    if (shown != lastShownAt_.end() && nowMs - shown->second < RepeatAfterMs) return;
-    lastShownAt_[target.program] = nowMs;
-    notifier_.warn(BalloonTitle, droppedScanText(target.title));
+    if (dueAgain(lastShownAt_[target.program], nowMs)) notifier_.warn(BalloonTitle, droppedScanText(target.title));
 }
 
 void DroppedScanNotice::inputRefused(std::uint64_t nowMs)
 {
-    if (refusalShownAt_ && nowMs - *refusalShownAt_ < RepeatAfterMs) return;
-    refusalShownAt_ = nowMs;
-    notifier_.warn(BalloonTitle, InputRefusedText);
+    if (dueAgain(refusalShownAt_, nowMs)) notifier_.warn(BalloonTitle, InputRefusedText);
 }
 
 } // namespace relay

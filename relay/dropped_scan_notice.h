@@ -29,9 +29,13 @@ public:
     void inputRefused(std::uint64_t nowMs);
 
 private:
+    using ShownAt = std::optional<std::uint64_t>;
+    // True, and now noted, unless shown less than a minute ago.
+    static bool dueAgain(ShownAt& shownAt, std::uint64_t nowMs);
+
     platform::Notifier& notifier_;
-    std::map<std::string, std::uint64_t> lastShownAt_;
-    std::optional<std::uint64_t> refusalShownAt_;
+    std::map<std::string, ShownAt> lastShownAt_;
+    ShownAt refusalShownAt_;
 };
 
 } // namespace relay

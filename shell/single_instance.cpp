@@ -83,20 +83,14 @@ public:
 
     bool hasLowerRights() override
     {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(running_, &processId);
-        const auto theirs = platform::win32::integrityLevelOf(processId);
-        const auto ours = platform::win32::ownIntegrityLevel();
-        return theirs && ours && *theirs < *ours;
+        return platform::win32::integrityComparedToOurs(runningProcess()).value_or(0) < 0;
     }
 
     bool askToShow() override
     {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(running_, &processId);
         // The user just started this process, so it may hand its right to
         // take the foreground on to the copy that shows its window.
-        AllowSetForegroundWindow(processId);
+        AllowSetForegroundWindow(runningProcess());
         return PostMessageW(running_, ShowSettingsMessage, 0, 0) != FALSE;
     }
 
@@ -106,6 +100,13 @@ public:
     void pause(unsigned milliseconds) override { Sleep(milliseconds); }
 
 private:
+    DWORD runningProcess() const
+    {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(running_, &processId);
+        return processId;
+    }
+
     const std::wstring& path_;
     platform::win32::UniqueHandle& mutex_;
     HWND running_ = nullptr;

@@ -143,9 +143,7 @@ KeyboardTarget Win32Desktop::keyboardTarget()
     target.title = fromWide(windowTitle(window));
     target.program = utf8(imagePath(processId));
     if (target.program.empty()) target.program = "process " + std::to_string(processId);
-    const auto theirs = integrityLevelOf(processId);
-    const auto ours = ownIntegrityLevel();
-    target.aboveOurRights = theirs && ours && *theirs > *ours;
+    target.aboveOurRights = integrityComparedToOurs(processId).value_or(0) > 0;
     return target;
 }
 

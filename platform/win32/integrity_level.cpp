@@ -36,4 +36,12 @@ std::optional<DWORD> integrityLevelOf(DWORD processId)
 
 std::optional<DWORD> ownIntegrityLevel() { return levelOfProcess(GetCurrentProcess()); }
 
+std::optional<int> integrityComparedToOurs(DWORD processId)
+{
+    const auto theirs = integrityLevelOf(processId);
+    const auto ours = ownIntegrityLevel();
+    if (!theirs || !ours) return std::nullopt;
+    return *theirs < *ours ? -1 : *theirs > *ours ? 1 : 0;
+}
+
 } // namespace platform::win32

@@ -11,4 +11,8 @@ namespace platform::win32 {
 std::optional<DWORD> integrityLevelOf(DWORD processId);
 std::optional<DWORD> ownIntegrityLevel();
 
+// Where that process's level stands beside this one's: below zero lower,
+// above zero higher; nothing when either level cannot be read.
+std::optional<int> integrityComparedToOurs(DWORD processId);
+
 } // namespace platform::win32

@@ -16,12 +16,11 @@ set_target_properties(release_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TES
 add_dependencies(release_test Tavrino target_window release_artefacts)
 
 set(fresh_prefix bash ${PROJECT_SOURCE_DIR}/tests/wine/with_fresh_prefix.sh)
-set(cable bash ${PROJECT_SOURCE_DIR}/tests/wine/with_serial_pair.sh 7 8)
 set(install_suites SilentInstall Prm PrmUnreadable PrmCopy PrmUtf8 Upgrade FailedUpgrade FailedUpgradeByHand
                    MovedUpgrade Autostart AutostartPage Options Uninstall SilentUninstall OtherCopy InstallerPages)
 foreach(suite ${install_suites})
   add_test(NAME wine.install.${suite}
-           COMMAND ${fresh_prefix} ${cable} wine $<TARGET_FILE:release_test> --gtest_filter=${suite}.*:*/${suite}.*
+           COMMAND ${fresh_prefix} ${CABLE_7_8} wine $<TARGET_FILE:release_test> --gtest_filter=${suite}.*:*/${suite}.*
            WORKING_DIRECTORY ${WIN_TEST_DIR})
   set_tests_properties(wine.install.${suite} PROPERTIES TIMEOUT 300 ENVIRONMENT "TAVRINO_SETUP=${TAVRINO_SETUP}")
 endforeach()

@@ -1,10 +1,6 @@
 # Start-up before the taskbar exists, with a virtual cable COM7 to COM8.
-add_executable(startup_test startup_test.cpp)
-target_link_libraries(startup_test PRIVATE win_test_support GTest::gtest_main)
-set_target_properties(startup_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_DIR})
-add_dependencies(startup_test Tavrino target_window)
-add_test(NAME win.startup_test
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/with_serial_pair.sh 7 8 wine $<TARGET_FILE:startup_test>
+tavrino_program_test(startup_test)
+add_test(NAME win.startup_test COMMAND ${CABLE_7_8} wine $<TARGET_FILE:startup_test>
          WORKING_DIRECTORY ${WIN_TEST_DIR})
 set_tests_properties(win.startup_test PROPERTIES TIMEOUT 200)
 
