@@ -36,6 +36,13 @@ sign_file() {
   mv "$file.signed" "$file"
 }
 
+# Ends the zip and installer step of make_release, if it runs, and waits for it.
+stop_maker() {
+  [ -n "${maker:-}" ] || return 0
+  kill -TERM -- -"$maker" 2>/dev/null
+  wait "$maker" 2>/dev/null
+}
+
 # make_release BUILD_DIR OUT_DIR: BUILD_DIR is a configured and built
 # Windows build (the exe and package/artefacts-config.cmake). Everything is
 # made and signed in a staging folder inside OUT_DIR; only finished
@@ -53,9 +60,10 @@ make_release() (
   # Those of an earlier run would pass for this one's should it fail.
   for name in "${artefacts[@]}"; do rm -f "${out:?}/$name" || exit 1; done
   stage=$(mktemp -d "$out/.staging.XXXXXX") || { log "cannot make a staging folder in $out"; exit 1; }
+  maker=""
   trap 'rm -rf -- "$stage"' EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  trap 'stop_maker; exit 130' INT
+  trap 'stop_maker; exit 143' TERM
   # makensis and cmake keep their temporary files in the stage too.
   export TMPDIR="$stage/tmp"
   mkdir "$TMPDIR" "$stage/out" || exit 1
@@ -72,7 +80,13 @@ make_release() (
   else
     log "not signing: TAVRINO_SIGN_CERT and TAVRINO_SIGN_KEY are not set"
   fi
-  cmake -DCONFIG="$config" -DEXE="$stage/Tavrino.exe" -DOUT_DIR="$stage/out" "${signing[@]}" \
-    -P "$TAVRINO_ROOT/package/artefacts.cmake" || { log "writing the zip and the installer failed"; exit 1; }
+  # In a process group of its own, waited for here: makensis can hang in its
+  # own Ctrl-C handler, so Ctrl-C comes to this script, which ends the
+  # group with TERM instead.
+  setsid cmake -DCONFIG="$config" -DEXE="$stage/Tavrino.exe" -DOUT_DIR="$stage/out" "${signing[@]}" \
+    -P "$TAVRINO_ROOT/package/artefacts.cmake" &
+  maker=$!
+  wait "$maker" || { log "writing the zip and the installer failed"; exit 1; }
+  maker=""
   for name in "${artefacts[@]}"; do mv "$stage/out/$name" "$out/$name" || exit 1; done
 )

@@ -39,16 +39,26 @@ done
 
 echo "Ctrl-C while the artefacts are made:"
 mkdir -p "$work/tmp" "$work/interrupted"
-# A process group of its own, as a terminal's foreground job is.
-TMPDIR="$work/tmp" setsid bash "$root/scripts/package.sh" --out "$work/interrupted" >"$work/interrupted.log" 2>&1 &
+# A process group of its own, as a terminal's foreground job is, and with
+# Ctrl-C as a terminal delivers it: a job started with "&" from a script
+# would ignore it from the start.
+TMPDIR="$work/tmp" setsid env --default-signal=INT bash "$root/scripts/package.sh" --out "$work/interrupted" \
+  >"$work/interrupted.log" 2>&1 &
 job=$!
 staging() { find "$work/tmp" "$work/interrupted" -mindepth 1 -maxdepth 1 -type d | grep -q .; }
-for _ in $(seq 1200); do staging && break; kill -0 $job 2>/dev/null || break; sleep 0.05; done
+# The zip is made first: then makensis runs, which can hang in its own
+# Ctrl-C handler.
+installer_next() { find "$work/interrupted" -path '*/out/*.zip' | grep -q .; }
+for _ in $(seq 1200); do installer_next && break; kill -0 $job 2>/dev/null || break; sleep 0.05; done
 check "a staging folder was made" staging
+sleep 0.5 # into the compression
 kill -INT -- -$job 2>/dev/null
 for _ in $(seq 300); do kill -0 $job 2>/dev/null || break; sleep 0.1; done
+ended=1
+kill -0 $job 2>/dev/null && { ended=0; kill -KILL -- -$job 2>/dev/null; }
 wait $job
 interrupted_status=$?
+check "the command ends within 30 s" test $ended -eq 1
 check "the command fails" test $interrupted_status -ne 0
 check "no temporary folder is left" empty "$work/tmp"
 check "no staging folder is left in --out" bash -c "! find '$work/interrupted' -mindepth 1 -type d | grep -q ."
