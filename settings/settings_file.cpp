@@ -75,7 +75,8 @@ LoadedSettings parseSettings(const std::string& fileContent)
     loaded.title = findValue(lines, TitleName);
     loaded.activate = isYes(findValue(lines, ActivateName));
     loaded.maximize = isYes(findValue(lines, MaximizeName));
-    loaded.portIndex = findItem(portItems(), findValue(lines, PortName));
+    loaded.port = findValue(lines, PortName);
+    loaded.portIndex = findItem(portItems(), loaded.port);
     loaded.baudIndex = findItem(baudItems(), findValue(lines, BaudName));
     const int delay = readInteger(findValue(lines, DelayName)).value_or(DefaultDelay);
     loaded.delay = std::clamp(delay, MinDelay, MaxDelay);
@@ -96,14 +97,14 @@ std::string formatSettings(const SettingsValues& values)
 
 LoadedSettings loadSettings(const platform::FileAccess& files)
 {
-    const platform::Path path = files.pathBesideExecutable(SettingsFileName);
+    const platform::Path path = files.settingsFilePath(platform::asciiPath(SettingsFileName));
     if (!files.fileExists(path)) return parseSettings({});
     return parseSettings(files.readWholeFile(path));
 }
 
 void saveSettings(platform::FileAccess& files, const SettingsValues& values)
 {
-    files.replaceWholeFile(files.pathBesideExecutable(SettingsFileName), formatSettings(values));
+    files.replaceWholeFile(files.settingsFilePath(platform::asciiPath(SettingsFileName)), formatSettings(values));
 }
 
 } // namespace settings

@@ -28,6 +28,7 @@ struct LoadedSettings {
     bool activate = false;
     bool maximize = false;
     int portIndex = -1;
+    std::string port; // the port as the file names it, for lists that are not fixed
     int baudIndex = -1;
     int delay = 30;
     bool operator==(const LoadedSettings&) const = default;
@@ -41,7 +42,7 @@ inline constexpr int DefaultDelay = 30;
 LoadedSettings parseSettings(const std::string& fileContent);
 std::string formatSettings(const SettingsValues& values);
 
-inline constexpr wchar_t SettingsFileName[] = L"Tavrino.prm";
+inline constexpr char SettingsFileName[] = "Tavrino.prm";
 
 // A missing file (or a directory of that name) loads as an empty one; read
 // errors propagate as platform::FileError.

@@ -20,7 +20,10 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64)
+BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  qt6-base-dev libx11-dev libxtst-dev libgl-dev)
+# The Linux program under a real window manager and tray.
+LINUX_TEST_PACKAGES=(xvfb xauth x11-utils openbox trayer socat imagemagick xdotool fonts-dejavu-core procps)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis osslsigncode openssl)

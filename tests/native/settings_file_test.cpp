@@ -31,7 +31,7 @@ std::string crlfLines(std::initializer_list<std::string> lines)
 
 LoadedSettings loaded(std::string title, bool activate, bool maximize, int port, int baud, int delay)
 {
-    return {std::move(title), activate, maximize, port, baud, delay};
+    return {std::move(title), activate, maximize, port, {}, baud, delay};
 }
 
 const LoadedSettings Defaults{};
@@ -63,9 +63,16 @@ void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class Parse : public ::testing::TestWithParam<ParseCase> {};
 
+// The port as written is checked on its own below.
+LoadedSettings withoutPortText(LoadedSettings settings)
+{
+    settings.port.clear();
+    return settings;
+}
+
 TEST_P(Parse, GivesTheSixValues)
 {
-    EXPECT_EQ(settings::parseSettings(GetParam().content), GetParam().expected);
+    EXPECT_EQ(withoutPortText(settings::parseSettings(GetParam().content)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,16 +162,38 @@ INSTANTIATE_TEST_SUITE_P(
                    {"", false, true, "", "115200", 10},
                    crlfLines({Maximize + "=" + Yes, "BaudRate=115200", Delay + "=10"})}));
 
+// A list that is not fixed (device paths) takes the port as the file has it.
+struct PortTextCase {
+    const char* name;
+    std::string content;
+    std::string expected;
+};
+
+class PortText : public ::testing::TestWithParam<PortTextCase> {};
+
+TEST_P(PortText, IsKeptAsWritten)
+{
+    EXPECT_EQ(settings::parseSettings(GetParam().content).port, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PortText,
+    ::testing::Values(PortTextCase{"DevicePath", "ComPort=/dev/serial/by-id/usb-Scan_1-if00-port0",
+                                   "/dev/serial/by-id/usb-Scan_1-if00-port0"},
+                      PortTextCase{"CaseAsWritten", "ComPort=com3", "com3"},
+                      PortTextCase{"NoEntry", "BaudRate=9600", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A settings file in memory, beside an executable in a folder whose name
-// no 8-bit code page holds whole ("José Әлия").
+// no 8-bit code page holds whole ("José Әлия", in the file system's UTF-8).
 class MemoryFiles final : public platform::FileAccess {
 public:
     std::map<platform::Path, std::string> files;
-    std::optional<std::wstring> failure; // thrown by the next read or write
+    std::optional<platform::Path> failure; // thrown by the next read or write
 
     platform::Path pathBesideExecutable(const platform::Path& fileName) const override
     {
-        return L"C:\\Jos\u00E9 \u04D8\u043B\u0438\u044F\\" + fileName;
+        return "/opt/Jos\xC3\xA9 \xD3\x98\xD0\xBB\xD0\xB8\xD1\x8F/" + fileName;
     }
     bool fileExists(const platform::Path& path) const override { return files.count(path) != 0; }
     std::string readWholeFile(const platform::Path& path) const override
@@ -179,19 +208,19 @@ public:
     }
 };
 
-const platform::Path SettingsPath = L"C:\\Jos\u00E9 \u04D8\u043B\u0438\u044F\\Tavrino.prm";
+const platform::Path SettingsPath = "/opt/Jos\xC3\xA9 \xD3\x98\xD0\xBB\xD0\xB8\xD1\x8F/Tavrino.prm";
 
 TEST(LoadSettings, MissingFileGivesDefaultsWithoutReading)
 {
     MemoryFiles files;
-    files.failure = L"must not be read";
+    files.failure = "must not be read";
     EXPECT_EQ(settings::loadSettings(files), Defaults);
 }
 
 TEST(LoadSettings, ReadsTheFileBesideTheExecutable)
 {
     MemoryFiles files;
-    files.files[L"Tavrino.prm"] = "ComPort=COM1";
+    files.files["Tavrino.prm"] = "ComPort=COM1";
     files.files[SettingsPath] = "ComPort=COM2";
     EXPECT_EQ(settings::loadSettings(files).portIndex, 1);
 }
@@ -200,7 +229,7 @@ TEST(LoadSettings, ReadFailurePropagatesItsText)
 {
     MemoryFiles files;
     files.files[SettingsPath] = "";
-    files.failure = L"Cannot open file \"C:\\Jos\u00E9 \u04D8\u043B\u0438\u044F\\Tavrino.prm\". Busy";
+    files.failure = "Cannot open file \"/opt/Jos\xC3\xA9 \xD3\x98\xD0\xBB\xD0\xB8\xD1\x8F/Tavrino.prm\". Busy";
     try {
         settings::loadSettings(files);
         FAIL() << "no error";
@@ -221,7 +250,7 @@ TEST(SaveSettings, ReplacesTheFileBesideTheExecutable)
 TEST(SaveSettings, WriteFailurePropagates)
 {
     MemoryFiles files;
-    files.failure = L"Cannot create file \"C:\\App\\Tavrino.prm\". Denied";
+    files.failure = "Cannot create file \"/opt/App/Tavrino.prm\". Denied";
     EXPECT_THROW(settings::saveSettings(files, {}), platform::FileError);
 }
 
@@ -240,7 +269,9 @@ TEST_P(RoundTrip, SaveThenLoadGivesTheTitleBack)
 {
     MemoryFiles files;
     settings::saveSettings(files, {GetParam(), true, false, "COM12", "57600", 123});
-    EXPECT_EQ(settings::loadSettings(files), loaded(GetParam(), true, false, 11, 7, 123));
+    LoadedSettings expected = loaded(GetParam(), true, false, 11, 7, 123);
+    expected.port = "COM12";
+    EXPECT_EQ(settings::loadSettings(files), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, RoundTrip,
@@ -257,8 +288,9 @@ TEST(RoundTrip, EveryListItemAndOptionComesBack)
             SettingsValues values{"t", activate, maximize,
                                   port < 0 ? "" : settings::portItems()[port],
                                   baud < 0 ? "" : settings::baudItems()[baud], 10 + port + baud + 2};
-            EXPECT_EQ(settings::parseSettings(settings::formatSettings(values)),
-                      loaded("t", activate, maximize, port, baud, values.delay));
+            LoadedSettings expected = loaded("t", activate, maximize, port, baud, values.delay);
+            expected.port = values.port;
+            EXPECT_EQ(settings::parseSettings(settings::formatSettings(values)), expected);
         }
 }
 
