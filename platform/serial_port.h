@@ -15,7 +15,8 @@ public:
 
     virtual ~SerialPort() = default;
 
-    // Device name such as "\\.\COM3"; taken only while the port is closed.
+    // Device name such as "\\.\COM3" or "/dev/ttyUSB0"; taken only while the
+    // port is closed.
     virtual void SetPortName(const std::string& name) = 0;
     virtual std::string PortName() const = 0;
     virtual void SetBaudRateValue(std::uint32_t baud) = 0;
@@ -25,6 +26,9 @@ public:
     virtual bool Open() = 0;
     virtual void Close() = 0;
     virtual bool Connected() const = 0;
+    // Windows-1251 advice for the user after a failed Open (what to change
+    // so that it opens), shown below the warning; empty when there is none.
+    virtual std::string FailureAdvice() const { return {}; }
 
     // Raised by a poll that read 1..BufferSize bytes; DataPtr is valid only
     // during the call.

@@ -5,7 +5,11 @@
 
 namespace relay {
 
-std::string devicePortName(const std::string& portText) { return "\\\\.\\" + portText; }
+std::string devicePortName(const std::string& portText)
+{
+    if (!portText.empty() && portText.front() == '/') return portText;
+    return "\\\\.\\" + portText;
+}
 
 std::uint32_t baudRateFromText(const std::string& baudText)
 {
@@ -63,7 +67,11 @@ bool LinkControl::openLink(bool reportFailure)
         tray_.setAnimate(true);
         return true;
     }
-    if (reportFailure) boxes_.show(cannotConnectMessage(portText), texts::Error, WarningBoxFlags);
+    if (reportFailure) {
+        std::string message = cannotConnectMessage(portText);
+        if (const std::string advice = port_.FailureAdvice(); !advice.empty()) message += "\r\n" + advice;
+        boxes_.show(message, texts::Error, WarningBoxFlags);
+    }
     return false;
 }
 

@@ -7,7 +7,8 @@
 
 namespace relay {
 
-// Device name of a port text such as "COM3": "\\.\COM3".
+// Device name of a port text such as "COM3": "\\.\COM3". A device path
+// ("/dev/ttyUSB0") is its own name.
 std::string devicePortName(const std::string& portText);
 // The baud text as a decimal integer; 0 when it is empty or not a number.
 std::uint32_t baudRateFromText(const std::string& baudText);

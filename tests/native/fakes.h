@@ -205,6 +205,7 @@ class SerialPort final : public platform::SerialPort {
 public:
     explicit SerialPort(Timeline& timeline) : timeline_(timeline) {}
     bool opens = true;
+    std::string advice; // after a failed open
     // Runs at each open, before it succeeds or fails (e.g. to take time).
     std::function<void()> onOpen;
 
@@ -233,6 +234,7 @@ public:
         connected_ = false;
     }
     bool Connected() const override { return connected_; }
+    std::string FailureAdvice() const override { return connected_ ? std::string() : advice; }
 
 private:
     Timeline& timeline_;

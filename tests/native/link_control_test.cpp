@@ -28,6 +28,7 @@ struct ToggleCase {
     bool opens;
     Timeline expected;
     std::string captionAfter;
+    std::string advice = {}; // the port's, after a failed open
 };
 
 void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
@@ -40,6 +41,7 @@ TEST_P(Toggle, FollowsTheCaption)
     Timeline timeline;
     fakes::SerialPort port(timeline);
     port.opens = c.opens;
+    port.advice = c.advice;
     fakes::Settings settings;
     settings.port = c.port;
     settings.baud = c.baud;
@@ -64,6 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "box '" + Box + "\"COM3\".\r\n" + Second + "' '" + ErrorCaption +
                         "' 0x30"},
                    Connect},
+        ToggleCase{"DevicePathIsItsOwnName", Connect, "/dev/serial/by-id/usb-Scan-if00", "9600", true,
+                   {"baud 9600", "port name '/dev/serial/by-id/usb-Scan-if00'", "open ok",
+                    "caption '" + Disconnect + "'", "animate on"},
+                   Disconnect},
+        ToggleCase{"ThePortsAdviceIsALineOfItsOwn", Connect, "/dev/ttyUSB0", "9600", false,
+                   {"baud 9600", "port name '/dev/ttyUSB0'", "open fails",
+                    "box '" + Box + "\"/dev/ttyUSB0\".\r\n" + Second + "\r\nJoin the group' '" +
+                        ErrorCaption + "' 0x30"},
+                   Connect, "Join the group"},
         ToggleCase{"NoPortGivesTheBarePrefixAndEmptyQuotes", Connect, "", "", false,
                    {"baud 0", "port name '\\\\.\\'", "open fails",
                     "box '" + Box + "\"\".\r\n" + Second + "' '" + ErrorCaption + "' 0x30"},
