@@ -3,9 +3,9 @@
 // that refuses as Windows' UIPI does: a registered or WM_APP message from
 // below is dropped unless the receiving window let it through.
 #include "platform/win32/message_filter.h"
-#include "shell/pictures.h"
-#include "shell/single_instance.h"
-#include "shell/tray_icon.h"
+#include "shell/win32/pictures.h"
+#include "shell/win32/single_instance.h"
+#include "shell/win32/tray_icon.h"
 #include "tests/win/fake_tray.h"
 #include "tests/win/target_process.h"
 #include <gtest/gtest.h>

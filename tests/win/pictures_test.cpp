@@ -1,8 +1,8 @@
 // The artwork as the screen shows it: every pixel that nothing paints lets
 // the background through, in the tray icons and on the buttons, at the sizes
 // of 96 and 144 dpi.
-#include "shell/image_list.h"
-#include "shell/pictures.h"
+#include "shell/win32/image_list.h"
+#include "shell/win32/pictures.h"
 #include "tests/win/icon_pixels.h"
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Parts of the shell that are easiest to see from inside the process: the
 // default error report, the bounded wait for the notification area, the
 // start-up connect, the re-layout for a new dpi and the tray's balloon.
-#include "shell/MainForm.h"
-#include "shell/application.h"
-#include "shell/pictures.h"
-#include "shell/tray_icon.h"
+#include "shell/win32/MainForm.h"
+#include "shell/win32/application.h"
+#include "shell/win32/pictures.h"
+#include "shell/win32/tray_icon.h"
 #include "tests/win/expected_texts.h"
 #include "tests/win/fake_tray.h"
 #include "tests/win/tavrino_app.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A Windows .ico file with one 32-bit image (alpha and AND mask) per size;
 // the 256-pixel image is stored as PNG, the smaller ones as DIBs.
-#include "shell/artwork.h"
+#include "shell/common/artwork.h"
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Writes the program icon, the still tray icon's artwork at every size
 // Explorer asks for: make_icon OUTPUT.ico
-#include "shell/artwork.h"
+#include "shell/common/artwork.h"
 #include "tools/make_icon/icon_file.h"
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "shell/application.h"
+#include "shell/win32/application.h"
 #include "platform/files.h"
 #include "platform/win32/text.h"
-#include "shell/controls.h"
+#include "shell/win32/controls.h"
 
 namespace shell::application {
 

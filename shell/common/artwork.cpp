@@ -1,4 +1,4 @@
-#include "shell/artwork.h"
+#include "shell/common/artwork.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "shell/tray_icon.h"
+#include "shell/win32/tray_icon.h"
 #include "platform/win32/text.h"
-#include "shell/popup_menu.h"
+#include "shell/win32/popup_menu.h"
 #include <shellapi.h>
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "shell/pictures.h"
+#include "shell/win32/pictures.h"
 #include <cstdint>
 #include <vector>
 

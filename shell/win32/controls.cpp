@@ -1,4 +1,4 @@
-#include "shell/controls.h"
+#include "shell/win32/controls.h"
 #include "platform/win32/text.h"
 #include <commctrl.h>
 

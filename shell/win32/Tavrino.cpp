@@ -2,10 +2,10 @@
 // loaded and the port opened by itself, then the message loop.
 #include "platform/win32/executable_path.h"
 #include "platform/win32/text.h"
-#include "shell/MainForm.h"
-#include "shell/application.h"
-#include "shell/captions.h"
-#include "shell/single_instance.h"
+#include "shell/win32/MainForm.h"
+#include "shell/win32/application.h"
+#include "shell/common/captions.h"
+#include "shell/win32/single_instance.h"
 #include <commctrl.h>
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The program's artwork (shell/artwork.h) as bitmaps and icons at whatever
 // size the screen needs.
 #include "platform/win32/handles.h"
-#include "shell/artwork.h"
+#include "shell/common/artwork.h"
 
 namespace shell::pictures {
 

@@ -1,4 +1,4 @@
-#include "shell/single_instance.h"
+#include "shell/win32/single_instance.h"
 #include "platform/win32/integrity_level.h"
 #include "shell/common/instance_handover.h"
 #include <cstdint>

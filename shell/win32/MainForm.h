@@ -14,9 +14,9 @@
 #include "relay/live_settings.h"
 #include "relay/reconnect.h"
 #include "relay/test_command.h"
-#include "shell/image_list.h"
-#include "shell/popup_menu.h"
-#include "shell/tray_icon.h"
+#include "shell/win32/image_list.h"
+#include "shell/win32/popup_menu.h"
+#include "shell/win32/tray_icon.h"
 #include <chrono>
 #include <memory>
 #include <stdexcept>

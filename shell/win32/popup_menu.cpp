@@ -1,4 +1,4 @@
-#include "shell/popup_menu.h"
+#include "shell/win32/popup_menu.h"
 #include "platform/win32/text.h"
 #include <stdexcept>
 
