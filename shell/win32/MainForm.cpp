@@ -148,28 +148,29 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
         PostMessageW(handle(), ConnectionLostMessage, 0, 0);
     };
 
-    // Reachable from the start: at a slow log-on a later copy or the
-    // installer must find this one while it still waits for the taskbar.
-    if (options.instance != nullptr)
+    Startup::Steps steps;
+    steps.listenForOtherCopies = [this, &options] {
+        if (options.instance == nullptr) return;
         instanceWindow_ = options.instance->listen(
-            [this] { application::guarded([this] { showWhenReady(); }); },
+            [this] { application::guarded([this] { startup_->showRequested(); }); },
             [this] { application::guarded([this] { N2Click(); }); }, filterOf(options));
-
+    };
+    steps.addTrayIcon = [this, &options] { addTrayIcon(options.trayRetryBound); };
+    steps.buildControls = [this] {
+        createControls();
+        layOut(GetDpiForWindow(handle()));
+    };
+    steps.formCreate = [this] { FormCreate(); };
+    steps.showWindow = [this] { N1Click(); };
+    startup_ = std::make_unique<Startup>(std::move(steps));
     try {
-        addTrayIcon(options.trayRetryBound);
+        startup_->run();
     } catch (...) {
         // The half-built window goes without running the shutdown handlers.
         SetWindowLongPtrW(handle(), GWLP_USERDATA, 0);
         application::setMainWindow(nullptr);
         throw;
     }
-    // Built after the icon is in the tray: nothing needs them before
-    // FormCreate, and the icon shows the program has started.
-    createControls();
-    layOut(GetDpiForWindow(handle()));
-    FormCreate();
-    ready_ = true;
-    if (showRequested_) N1Click();
 }
 
 TfrmTavrino::~TfrmTavrino()
@@ -325,6 +326,16 @@ std::string TfrmTavrino::portText() const { return c::selectedText(cbComPort); }
 std::string TfrmTavrino::baudText() const { return c::selectedText(cbBaudRate); }
 int TfrmTavrino::delay() const { return c::upDownPosition(udDelay); }
 
+void TfrmTavrino::showLoaded(const settings::LoadedSettings& loaded)
+{
+    c::setText(edtAppName, loaded.title);
+    c::setChecked(cbActivateWindow, loaded.activate);
+    c::setChecked(cbMaximizedWindow, loaded.maximize);
+    c::select(cbComPort, loaded.portIndex);
+    c::select(cbBaudRate, loaded.baudIndex);
+    c::setUpDownPosition(udDelay, loaded.delay);
+}
+
 void TfrmTavrino::showStatus(const std::string& text) { c::setText(lblScanString, text); }
 std::string TfrmTavrino::caption() const { return c::text(btnConnect); }
 void TfrmTavrino::setCaption(const std::string& caption) { c::setText(btnConnect, caption); }
@@ -348,21 +359,10 @@ void TfrmTavrino::inform(const std::string& title, const std::string& text)
 
 void TfrmTavrino::FormCreate()
 {
-    try {
-        const settings::LoadedSettings loaded = settings::loadSettings(files_);
-        c::setText(edtAppName, loaded.title);
-        c::setChecked(cbActivateWindow, loaded.activate);
-        c::setChecked(cbMaximizedWindow, loaded.maximize);
-        c::select(cbComPort, loaded.portIndex);
-        c::select(cbBaudRate, loaded.baudIndex);
-        c::setUpDownPosition(udDelay, loaded.delay);
-    } catch (const std::exception& error) {
-        application::showException(error);
-        return; // no automatic connect after a failed load
-    }
     // The handler itself: a click message may be ignored by a window that
     // is hidden and was never active.
-    btnConnectClick();
+    loadThenConnect(*this, files_, [this] { btnConnectClick(); },
+                    [](const std::exception& error) { application::showException(error); });
 }
 
 void TfrmTavrino::FormCloseQuery(bool& CanClose)
@@ -377,17 +377,7 @@ void TfrmTavrino::btnConnectClick() { reconnect_.connectClicked(); }
 void TfrmTavrino::BitBtn1Click() { testCommand_.click(); }
 void TfrmTavrino::Timer1Timer() { testCommand_.run(); }
 
-void TfrmTavrino::btnSaveParamsClick()
-{
-    settings::SettingsValues values;
-    values.title = c::text(edtAppName);
-    values.activate = c::checked(cbActivateWindow);
-    values.maximize = c::checked(cbMaximizedWindow);
-    values.port = c::selectedText(cbComPort);
-    values.baud = c::selectedText(cbBaudRate);
-    values.delay = c::upDownPosition(udDelay);
-    settings::saveSettings(files_, values);
-}
+void TfrmTavrino::btnSaveParamsClick() { saveForm(*this, files_); }
 
 void TfrmTavrino::btnHideClick() { hideForm(); }
 
@@ -430,15 +420,6 @@ void TfrmTavrino::showForm()
 }
 
 void TfrmTavrino::hideForm() { ShowWindow(handle(), SW_HIDE); }
-
-// Before FormCreate the window has no controls to show yet.
-void TfrmTavrino::showWhenReady()
-{
-    if (ready_)
-        N1Click();
-    else
-        showRequested_ = true;
-}
 
 void TfrmTavrino::closeForm() { SendMessageW(handle(), WM_CLOSE, 0, 0); }
 

@@ -14,6 +14,8 @@
 #include "relay/live_settings.h"
 #include "relay/reconnect.h"
 #include "relay/test_command.h"
+#include "shell/common/form_rules.h"
+#include "shell/common/startup.h"
 #include "shell/win32/image_list.h"
 #include "shell/win32/popup_menu.h"
 #include "shell/win32/tray_icon.h"
@@ -49,7 +51,7 @@ struct StartupOptions {
     platform::win32::MessageFilter* messageFilter = nullptr;
 };
 
-class TfrmTavrino final : public relay::LiveSettings,
+class TfrmTavrino final : public SettingsForm,
                           public relay::StatusSink,
                           public platform::ConnectButton,
                           public platform::MessageBoxes,
@@ -75,6 +77,7 @@ public:
     std::string portText() const override;
     std::string baudText() const override;
     int delay() const override;
+    void showLoaded(const settings::LoadedSettings& loaded) override;
 
     void showStatus(const std::string& text) override;
     std::string caption() const override;
@@ -103,7 +106,6 @@ private:
     void createControls();
     void layOut(UINT dpi);
     void addTrayIcon(std::chrono::milliseconds retryBound);
-    void showWhenReady();
     void showForm();
     void hideForm();
     void closeForm();
@@ -130,8 +132,7 @@ private:
     platform::win32::UniqueFont font_;
     ImageList connectGlyph_, saveGlyph_, hideGlyph_;
     bool shownBefore_ = false;
-    bool ready_ = false;         // FormCreate has run
-    bool showRequested_ = false; // by a later copy, while still starting
+    std::unique_ptr<Startup> startup_;
 
     platform::win32::UniqueWindow window_;
 

@@ -32,6 +32,7 @@ TrayIcon::TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon still
                    std::vector<platform::win32::UniqueIcon> frames, platform::win32::MessageFilter& filter)
     : tooltip_(platform::win32::toWide(tooltip.substr(0, TooltipBytes))),
       still_(std::move(stillIcon)), frames_(std::move(frames)), shown_(still_.get()),
+      steps_(static_cast<int>(frames_.size())),
       taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
       window_([this](UINT m, WPARAM w, LPARAM l) { return handleMessage(m, w, l); },
               platform::win32::UtilityWindow::Kind::HiddenTopLevel)
@@ -95,13 +96,13 @@ void TrayIcon::show(HICON icon)
 
 void TrayIcon::setAnimate(bool on)
 {
-    animate_ = on;
+    steps_.setAnimate(on);
     updateTimer();
 }
 
 void TrayIcon::updateTimer()
 {
-    if (animate_ && added_ && !frames_.empty())
+    if (steps_.timerRuns(added_))
         SetTimer(window_.handle(), AnimationTimer, AnimateIntervalMs, nullptr);
     else
         KillTimer(window_.handle(), AnimationTimer);
@@ -109,15 +110,12 @@ void TrayIcon::updateTimer()
 
 void TrayIcon::setIconIndex(int index)
 {
-    if (index == index_ || index < 0 || static_cast<std::size_t>(index) >= frames_.size()) return;
-    index_ = index;
-    show(frames_[static_cast<std::size_t>(index)].get());
+    if (const auto frame = steps_.select(index)) show(frames_[static_cast<std::size_t>(*frame)].get());
 }
 
 void TrayIcon::step()
 {
-    index_ = (index_ + 1) % static_cast<int>(frames_.size());
-    show(frames_[static_cast<std::size_t>(index_)].get());
+    show(frames_[static_cast<std::size_t>(steps_.step())].get());
 }
 
 void TrayIcon::onNotify(UINT mouseMessage)

@@ -7,6 +7,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/message_filter.h"
 #include "platform/win32/utility_window.h"
+#include "shell/common/frame_steps.h"
 #include <shellapi.h>
 #include <functional>
 #include <string>
@@ -18,7 +19,7 @@ class PopupMenu;
 
 class TrayIcon final : public platform::TrayAnimation {
 public:
-    static constexpr unsigned AnimateIntervalMs = 1500;
+    static constexpr unsigned AnimateIntervalMs = FrameSteps::IntervalMs;
 
     // tooltip is cut to 127 bytes; the icon is not shown until add(). The
     // taskbar's "TaskbarCreated" passes the filter, so an elevated copy
@@ -36,8 +37,8 @@ public:
 
     void setAnimate(bool on) override;
     void setIconIndex(int index) override;
-    int iconIndex() const { return index_; }
-    bool animating() const { return animate_; }
+    int iconIndex() const { return steps_.index(); }
+    bool animating() const { return steps_.animating(); }
 
     enum class Balloon { Warning, Info };
     // Title and text are Windows-1251.
@@ -67,8 +68,7 @@ private:
     platform::win32::UniqueIcon still_;
     std::vector<platform::win32::UniqueIcon> frames_;
     HICON shown_ = nullptr;
-    int index_ = 0;
-    bool animate_ = false;
+    FrameSteps steps_;
     bool added_ = false;
     PopupMenu* menu_ = nullptr;
     UINT taskbarCreated_ = 0;

@@ -1,0 +1,30 @@
+#include "shell/common/form_rules.h"
+
+namespace shell {
+
+void loadThenConnect(SettingsForm& form, const platform::FileAccess& files,
+                     const std::function<void()>& connect,
+                     const std::function<void(const std::exception&)>& report)
+{
+    try {
+        form.showLoaded(settings::loadSettings(files));
+    } catch (const std::exception& error) {
+        report(error);
+        return;
+    }
+    connect();
+}
+
+void saveForm(const relay::LiveSettings& form, platform::FileAccess& files)
+{
+    settings::SettingsValues values;
+    values.title = form.targetTitle();
+    values.activate = form.activateWindow();
+    values.maximize = form.maximizeWindow();
+    values.port = form.portText();
+    values.baud = form.baudText();
+    values.delay = form.delay();
+    settings::saveSettings(files, values);
+}
+
+} // namespace shell
