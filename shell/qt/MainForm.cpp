@@ -1,0 +1,323 @@
+#include "shell/qt/MainForm.h"
+#include "relay/link_texts.h"
+#include "relay/received_data_relay.h"
+#include "settings/settings_file.h"
+#include "shell/common/captions.h"
+#include "shell/common/form_layout.h"
+#include "shell/qt/application.h"
+#include "shell/qt/pictures.h"
+#include "shell/qt/single_instance.h"
+#include "shell/qt/text.h"
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <array>
+
+namespace shell::qt {
+
+namespace {
+
+constexpr unsigned WarningIcon = 0x30;
+constexpr unsigned ErrorIcon = 0x10;
+
+// Tahoma where it is installed, else the system's sans font; the same pixel
+// height either way.
+QFont formFont(int pixels)
+{
+    QFont font = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
+                     ? QFont(QStringLiteral("Tahoma"))
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QMessageBox::Icon iconOf(unsigned flags)
+{
+    switch (flags & 0xF0) {
+    case ErrorIcon: return QMessageBox::Critical;
+    case WarningIcon: return QMessageBox::Warning;
+    case 0x40: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// Box texts break lines with CR LF, as on Windows.
+QString boxText(const std::string& text) { return fromCp1251(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+} // namespace
+
+TfrmTavrino::TfrmTavrino(const StartupOptions& options)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      deviceNotifier_(deviceWatch_.fd(), QSocketNotifier::Read),
+      startup_(Startup::Steps{
+          [this, &options] {
+              if (options.instance == nullptr) return;
+              options.instance->listen([this] { application::guarded([this] { startup_.showRequested(); }); },
+                                       [this] { application::guarded([this] { N2Click(); }); });
+          },
+          [this, &options] { addTrayIcon(options.trayRetryBound); },
+          [this] { buildControls(); },
+          [this] { FormCreate(); },
+          [this] { N1Click(); },
+      })
+{
+    setWindowTitle(fromCp1251(captions::ApplicationTitle));
+    setWindowIcon(pictures::stillIcon());
+    application::setMainWindow(this);
+
+    QAction* open = PopupMenu1.addAction(fromCp1251(captions::OpenSettings));
+    QFont bold = open->font();
+    bold.setBold(true);
+    open->setFont(bold);
+    PopupMenu1.setDefaultAction(open);
+    QAction* exit = PopupMenu1.addAction(fromCp1251(captions::ExitProgram));
+    connect(open, &QAction::triggered, [this] { application::guarded([this] { N1Click(); }); });
+    connect(exit, &QAction::triggered, [this] { application::guarded([this] { N2Click(); }); });
+    TrayIcon1.setPopupMenu(&PopupMenu1);
+    TrayIcon1.OnDblClick = [this] { application::guarded([this] { TrayIcon1DblClick(); }); };
+    Timer1.OnTimer = [this] { application::guarded([this] { Timer1Timer(); }); };
+    CPD.OnReceiveData = [this](platform::SerialPort& sender, const std::uint8_t* data, std::uint32_t size) {
+        application::guarded([&] { CPDReceiveData(sender, data, size); });
+    };
+    // Reported from inside the poll; handled once the poll has returned.
+    CPD.OnConnectionLost = [this](platform::SerialPort&) {
+        QMetaObject::invokeMethod(this, [this] { application::guarded([this] { CPDConnectionLost(); }); },
+                                  Qt::QueuedConnection);
+    };
+    connect(&deviceNotifier_, &QSocketNotifier::activated, [this] { application::guarded([this] { onDeviceEvents(); }); });
+
+    try {
+        startup_.run();
+    } catch (...) {
+        application::setMainWindow(nullptr);
+        throw;
+    }
+}
+
+TfrmTavrino::~TfrmTavrino() { application::setMainWindow(nullptr); }
+
+void TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
+{
+    if (!TrayIcon1.add(retryBound)) throw TrayIconError();
+}
+
+void TfrmTavrino::buildControls()
+{
+    GroupBox1.setTitle(fromCp1251(captions::Application));
+    cbActivateWindow.setText(fromCp1251(captions::ActivateWindow));
+    edtAppName.setText(fromCp1251(captions::AppNameDesignText));
+    cbMaximizedWindow.setText(fromCp1251(captions::MaximizeWindow));
+    GroupBox2.setTitle(fromCp1251(captions::ScannerParameters));
+    Label1.setText(fromCp1251(captions::ComPort));
+    Label2.setText(fromCp1251(captions::BaudRate));
+    Label3.setText(fromCp1251(captions::Delay));
+    for (const std::string& baud : settings::baudItems()) cbBaudRate.addItem(fromCp1251(baud));
+    cbBaudRate.setCurrentIndex(-1);
+    btnConnect.setText(fromCp1251(relay::texts::Connect));
+    btnConnect.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    edtDelay.setRange(settings::MinDelay, settings::MaxDelay);
+    edtDelay.setValue(settings::MinDelay);
+    BitBtn1.setText(fromCp1251(captions::Test));
+    // The last relayed text is shown as it is: no markup, no access key.
+    lblScanString.setTextFormat(Qt::PlainText);
+    Panel1.setFrameShape(QFrame::NoFrame);
+    btnSaveParams.setText(fromCp1251(captions::Save));
+    btnHide.setText(fromCp1251(captions::Hide));
+
+    setTabOrder(&cbActivateWindow, &edtAppName);
+    setTabOrder(&edtAppName, &cbMaximizedWindow);
+    setTabOrder(&cbMaximizedWindow, &btnHide);
+    setTabOrder(&btnHide, &btnSaveParams);
+    setTabOrder(&btnSaveParams, &cbComPort);
+    setTabOrder(&cbComPort, &cbBaudRate);
+    setTabOrder(&cbBaudRate, &btnConnect);
+    setTabOrder(&btnConnect, &edtDelay);
+    setTabOrder(&edtDelay, &BitBtn1);
+
+    connect(&btnConnect, &QToolButton::clicked, [this] { application::guarded([this] { btnConnectClick(); }); });
+    connect(&BitBtn1, &QPushButton::clicked, [this] { application::guarded([this] { BitBtn1Click(); }); });
+    connect(&btnSaveParams, &QPushButton::clicked, [this] { application::guarded([this] { btnSaveParamsClick(); }); });
+    connect(&btnHide, &QPushButton::clicked, [this] { application::guarded([this] { btnHideClick(); }); });
+    layOut();
+}
+
+void TfrmTavrino::layOut()
+{
+    const double dpi = screen() != nullptr ? screen()->logicalDotsPerInchY() : layout::DesignDpi;
+    const auto scale = [dpi](int value) { return static_cast<int>(value * dpi / layout::DesignDpi + 0.5); };
+    setFont(formFont(scale(layout::FontPixels)));
+
+    struct Placement {
+        QWidget* control;
+        layout::Box box;
+    };
+    const layout::Box delayBox{layout::edtDelay.x, layout::edtDelay.y,
+                               layout::edtDelay.width + layout::udDelay.width, layout::edtDelay.height};
+    const std::array<Placement, 17> placements{{
+        {&GroupBox1, layout::GroupBox1}, {&cbActivateWindow, layout::cbActivateWindow},
+        {&edtAppName, layout::edtAppName}, {&cbMaximizedWindow, layout::cbMaximizedWindow},
+        {&GroupBox2, layout::GroupBox2}, {&Label1, layout::Label1}, {&cbComPort, layout::cbComPort},
+        {&Label2, layout::Label2}, {&cbBaudRate, layout::cbBaudRate}, {&btnConnect, layout::btnConnect},
+        {&Label3, layout::Label3}, {&edtDelay, delayBox}, {&BitBtn1, layout::BitBtn1},
+        {&lblScanString, layout::lblScanString}, {&Panel1, layout::Panel1},
+        {&btnSaveParams, layout::btnSaveParams}, {&btnHide, layout::btnHide},
+    }};
+    for (const auto& [control, box] : placements) {
+        if (box.width == 0) { // a label sized to its caption
+            control->adjustSize();
+            control->move(scale(box.x), scale(box.y));
+        } else {
+            control->setGeometry(scale(box.x), scale(box.y), scale(box.width), scale(box.height));
+        }
+    }
+    const int glyph = scale(layout::GlyphPixels);
+    btnConnect.setIcon(pictures::glyph(artwork::Glyph::Connect, glyph));
+    btnSaveParams.setIcon(pictures::glyph(artwork::Glyph::Save, glyph));
+    btnHide.setIcon(pictures::glyph(artwork::Glyph::Hide, glyph));
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{&btnConnect, &btnSaveParams, &btnHide})
+        button->setIconSize(QSize(glyph, glyph));
+    setFixedSize(scale(layout::ClientWidth), scale(layout::ClientHeight));
+}
+
+// --- live settings and what the relay and link control show -------------
+
+bool TfrmTavrino::activateWindow() const { return cbActivateWindow.isChecked(); }
+std::string TfrmTavrino::targetTitle() const { return toCp1251(edtAppName.text()); }
+bool TfrmTavrino::maximizeWindow() const { return cbMaximizedWindow.isChecked(); }
+std::string TfrmTavrino::portText() const { return cbComPort.chosen(); }
+std::string TfrmTavrino::baudText() const
+{
+    return cbBaudRate.currentIndex() < 0 ? std::string() : toCp1251(cbBaudRate.currentText());
+}
+int TfrmTavrino::delay() const { return edtDelay.value(); }
+
+void TfrmTavrino::showLoaded(const settings::LoadedSettings& loaded)
+{
+    edtAppName.setText(fromCp1251(loaded.title));
+    cbActivateWindow.setChecked(loaded.activate);
+    cbMaximizedWindow.setChecked(loaded.maximize);
+    cbComPort.choose(loaded.port);
+    cbBaudRate.setCurrentIndex(loaded.baudIndex);
+    edtDelay.setValue(loaded.delay);
+}
+
+void TfrmTavrino::showStatus(const std::string& text) { lblScanString.setText(fromCp1251(text)); }
+std::string TfrmTavrino::caption() const { return toCp1251(btnConnect.text()); }
+void TfrmTavrino::setCaption(const std::string& caption) { btnConnect.setText(fromCp1251(caption)); }
+
+void TfrmTavrino::show(const std::string& text, const std::string& caption, unsigned flags)
+{
+    // Owned by the window only while it is on the screen: a hidden owner
+    // would place the box out of sight.
+    QMessageBox box(iconOf(flags), fromCp1251(caption), boxText(text), QMessageBox::Ok,
+                    isVisible() ? this : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void TfrmTavrino::warn(const std::string& title, const std::string& text)
+{
+    TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Warning);
+}
+
+void TfrmTavrino::inform(const std::string& title, const std::string& text)
+{
+    TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Info);
+}
+
+// --- handlers -------------------------------------------------------------
+
+void TfrmTavrino::FormCreate()
+{
+    loadThenConnect(*this, files_, [this] { btnConnectClick(); },
+                    [](const std::exception& error) { application::showException(error); });
+}
+
+void TfrmTavrino::FormCloseQuery(bool& CanClose)
+{
+    CanClose = !isVisible();
+    if (!CanClose) hideForm();
+}
+
+void TfrmTavrino::btnConnectClick()
+{
+    reconnect_.connectClicked();
+    watchPort();
+}
+
+void TfrmTavrino::BitBtn1Click() { testCommand_.click(); }
+void TfrmTavrino::Timer1Timer() { testCommand_.run(); }
+void TfrmTavrino::btnSaveParamsClick() { saveForm(*this, files_); }
+void TfrmTavrino::btnHideClick() { hideForm(); }
+
+void TfrmTavrino::CPDReceiveData(platform::SerialPort&, const std::uint8_t* DataPtr, std::uint32_t DataSize)
+{
+    relay::relayReceivedData(DataPtr, DataSize, *this, *this, desktop_, droppedScanNotice_);
+}
+
+void TfrmTavrino::CPDConnectionLost()
+{
+    watchPort();
+    reconnect_.connectionLost();
+}
+
+void TfrmTavrino::TrayIcon1DblClick() { N1Click(); }
+void TfrmTavrino::N1Click() { showForm(); }
+
+void TfrmTavrino::N2Click()
+{
+    hideForm();
+    close();
+}
+
+// --- port devices -----------------------------------------------------------
+
+// The device node of the port that is chosen now is watched, so that a
+// scanner plugged in again is reopened at once.
+void TfrmTavrino::watchPort() { deviceWatch_.watchFor(portText()); }
+
+void TfrmTavrino::onDeviceEvents()
+{
+    for (const platform::posix::DeviceEvent& event : deviceWatch_.readEvents()) {
+        if (event.kind == platform::posix::DeviceEvent::Kind::Arrived) reconnect_.portArrived(event.path);
+        else reconnect_.portRemoved(event.path);
+    }
+}
+
+// --- window ---------------------------------------------------------------
+
+void TfrmTavrino::showForm()
+{
+    if (!shownBefore_) {
+        if (const QScreen* where = QGuiApplication::primaryScreen(); where != nullptr) {
+            const QRect area = where->geometry();
+            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
+        shownBefore_ = true;
+    }
+    QWidget::show();
+    raise();
+    QWidget::activateWindow();
+}
+
+void TfrmTavrino::hideForm() { hide(); }
+
+void TfrmTavrino::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    application::guarded([&] { FormCloseQuery(canClose); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The window is the program: closed while hidden, the program ends.
+    reconnect_.stop();
+    QCoreApplication::quit();
+}
+
+} // namespace shell::qt

@@ -1,0 +1,145 @@
+#pragma once
+// The settings window: its controls are the only store of the live settings,
+// and it owns every component (serial port, tray icon, menu, timers).
+// Handlers are named after the control and the event.
+#include "platform/link_view.h"
+#include "platform/linux/device_watch.h"
+#include "platform/linux/file_access.h"
+#include "platform/linux/serial_port.h"
+#include "platform/linux/x_desktop.h"
+#include "relay/dropped_scan_notice.h"
+#include "relay/link_control.h"
+#include "relay/reconnect.h"
+#include "relay/test_command.h"
+#include "shell/common/form_rules.h"
+#include "shell/common/startup.h"
+#include "shell/qt/port_list_box.h"
+#include "shell/qt/qt_timer.h"
+#include "shell/qt/tray_icon.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QWidget>
+#include <chrono>
+#include <stdexcept>
+
+namespace shell::qt {
+
+class SingleInstance;
+
+// No tray came within the retry bound.
+class TrayIconError : public std::runtime_error {
+public:
+    TrayIconError() : std::runtime_error("Cannot create shell notification icon") {}
+};
+
+struct StartupOptions {
+    // At log-on the panel may come after this program: wait this long for it.
+    std::chrono::milliseconds trayRetryBound{30000};
+    // When given, later copies of the program reach this one.
+    SingleInstance* instance = nullptr;
+};
+
+class TfrmTavrino final : public QWidget,
+                          public SettingsForm,
+                          public relay::StatusSink,
+                          public platform::ConnectButton,
+                          public platform::MessageBoxes,
+                          public platform::Notifier {
+public:
+    // Builds the window hidden, adds the tray icon, then runs FormCreate.
+    // Throws TrayIconError when no tray comes in time.
+    explicit TfrmTavrino(const StartupOptions& options = {});
+    ~TfrmTavrino() override;
+
+    // Live settings, read from the controls at each call.
+    bool activateWindow() const override;
+    std::string targetTitle() const override;
+    bool maximizeWindow() const override;
+    std::string portText() const override;
+    std::string baudText() const override;
+    int delay() const override;
+    void showLoaded(const settings::LoadedSettings& loaded) override;
+
+    void showStatus(const std::string& text) override;
+    std::string caption() const override;
+    void setCaption(const std::string& caption) override;
+    void show(const std::string& text, const std::string& caption, unsigned flags) override;
+    void warn(const std::string& title, const std::string& text) override;
+    void inform(const std::string& title, const std::string& text) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Event handlers.
+    void FormCreate();
+    void FormCloseQuery(bool& CanClose);
+    void btnConnectClick();
+    void BitBtn1Click();
+    void Timer1Timer();
+    void btnSaveParamsClick();
+    void btnHideClick();
+    void CPDReceiveData(platform::SerialPort& Sender, const std::uint8_t* DataPtr, std::uint32_t DataSize);
+    void CPDConnectionLost();
+    void TrayIcon1DblClick();
+    void N1Click();
+    void N2Click();
+
+    void buildControls();
+    void layOut();
+    void addTrayIcon(std::chrono::milliseconds retryBound);
+    void watchPort();
+    void onDeviceEvents();
+    void showForm();
+    void hideForm();
+
+    // Components, released after the controls.
+    platform::x11::XDesktop desktop_;
+    platform::posix::PosixFileAccess files_;
+    QtTimer pollTimer_{platform::SerialPort::PollingDelayMs};
+    platform::posix::TermiosSerialPort CPD{pollTimer_};
+    QtTimer Timer1{relay::TestCommand::DelayMs};
+    QMenu PopupMenu1;
+    TrayIcon TrayIcon1;
+    relay::TestCommand testCommand_{Timer1, *this, desktop_};
+    relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
+    QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
+    relay::Reconnect reconnect_{link_, *this, reconnectTimer_, desktop_, *this};
+    relay::DroppedScanNotice droppedScanNotice_{*this};
+    platform::posix::DeviceWatch deviceWatch_;
+    QSocketNotifier deviceNotifier_;
+    Startup startup_;
+    bool shownBefore_ = false;
+
+public:
+    // Controls, children of the window, the group boxes and the panel.
+    QGroupBox GroupBox1{this};
+    QCheckBox cbActivateWindow{&GroupBox1};
+    QLineEdit edtAppName{&GroupBox1};
+    QCheckBox cbMaximizedWindow{&GroupBox1};
+    QGroupBox GroupBox2{this};
+    QLabel Label1{&GroupBox2};
+    PortListBox cbComPort{&GroupBox2};
+    QLabel Label2{&GroupBox2};
+    QComboBox cbBaudRate{&GroupBox2};
+    QToolButton btnConnect{&GroupBox2};
+    QLabel Label3{&GroupBox2};
+    // The delay box and its arrows are one control here.
+    QSpinBox edtDelay{&GroupBox2};
+    QPushButton BitBtn1{&GroupBox2};
+    QLabel lblScanString{&GroupBox2};
+    QFrame Panel1{this};
+    QPushButton btnSaveParams{&Panel1};
+    QPushButton btnHide{&Panel1};
+};
+
+} // namespace shell::qt

@@ -1,0 +1,61 @@
+// Program entry: a hidden settings window with its tray icon, settings
+// loaded and the port opened by itself, then the event loop.
+#include "platform/linux/file_access.h"
+#include "settings/settings_file.h"
+#include "shell/common/captions.h"
+#include "shell/qt/MainForm.h"
+#include "shell/qt/application.h"
+#include "shell/qt/single_instance.h"
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Keys go in through XTest and windows are found through X: a session with
+// no X display (Wayland without XWayland) cannot be served.
+bool hasXDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!hasXDisplay()) {
+        std::fputs("tavrino: no X display (DISPLAY is not set): Tavrino types through X11 and needs an X "
+                   "session or XWayland.\n",
+                   stderr);
+        return 2;
+    }
+    // Under Wayland with XWayland, Qt would pick Wayland, where keys and
+    // windows of X programs are out of reach.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+    // Started again while it runs: the running copy shows its window instead.
+    const platform::posix::PosixFileAccess files;
+    shell::qt::SingleInstance instance(files.settingsFilePath(settings::SettingsFileName));
+    if (!instance.claimOrHandOver()) return 0;
+
+    QApplication app(argc, argv);
+    // The window is hidden most of the time; only the menu's exit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    shell::qt::application::setTitle(shell::captions::ApplicationTitle);
+
+    shell::qt::StartupOptions options;
+    options.instance = &instance;
+    std::unique_ptr<shell::qt::TfrmTavrino> frmTavrino;
+    try {
+        // The window is created hidden and stays so until the user opens it.
+        frmTavrino = std::make_unique<shell::qt::TfrmTavrino>(options);
+    } catch (const std::exception& error) {
+        shell::qt::application::showStartupError(error);
+        return 1;
+    }
+    const int code = QApplication::exec();
+    frmTavrino.reset();
+    return code;
+}

@@ -1,0 +1,30 @@
+#include "shell/qt/port_list_box.h"
+#include "platform/linux/port_list.h"
+
+namespace shell::qt {
+
+PortListBox::PortListBox(QWidget* parent) : QComboBox(parent) { refill({}); }
+
+void PortListBox::choose(const std::string& port) { refill(port); }
+
+std::string PortListBox::chosen() const
+{
+    // Paths are the file system's bytes, which Qt holds as UTF-8.
+    return currentIndex() < 0 ? std::string() : currentText().toStdString();
+}
+
+void PortListBox::showPopup()
+{
+    refill(chosen());
+    QComboBox::showPopup();
+}
+
+void PortListBox::refill(const std::string& keep)
+{
+    const auto ports = platform::posix::portListWith(platform::posix::presentSerialPorts(), keep);
+    clear();
+    for (const std::string& port : ports) addItem(QString::fromStdString(port));
+    setCurrentIndex(keep.empty() ? -1 : findText(QString::fromStdString(keep), Qt::MatchExactly));
+}
+
+} // namespace shell::qt

@@ -1,0 +1,51 @@
+#pragma once
+// One running copy per settings file: a lock file held for the whole run
+// says a copy runs, and a local socket, both named from the settings path,
+// is how a later copy asks it to show its window.
+#include "platform/linux/unique_fd.h"
+#include "shell/common/instance_handover.h"
+#include <QSocketNotifier>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace shell::qt {
+
+class SingleInstance final : private RunningCopy {
+public:
+    explicit SingleInstance(const std::string& settingsPath);
+    ~SingleInstance() override;
+
+    // False when another copy runs and was asked to show its window (or
+    // could not be reached in time): this process is to exit then.
+    bool claimOrHandOver();
+
+    // Serves later copies from now on: onShow for "show the window",
+    // onEnd for "end as the menu's exit does".
+    void listen(std::function<void()> onShow, std::function<void()> onEnd);
+
+    const std::string& socketName() const { return socketName_; }
+
+private:
+    Claim claim() override;
+    bool waitForClaim(unsigned timeoutMs) override;
+    bool findWindow() override;
+    bool hasLowerRights() override { return false; } // no such rule between X programs
+    bool askToShow() override;
+    void askToEnd() override;
+    std::uint64_t nowMs() override;
+    void pause(unsigned milliseconds) override;
+
+    bool send(const char* request);
+    void serve();
+
+    std::string lockPath_;
+    std::string socketName_;
+    platform::posix::UniqueFd lock_;
+    platform::posix::UniqueFd peer_;     // a running copy, once found
+    platform::posix::UniqueFd listener_; // ours, while we run
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::function<void()> onShow_, onEnd_;
+};
+
+} // namespace shell::qt
