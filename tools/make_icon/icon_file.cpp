@@ -20,13 +20,6 @@ void little32(Bytes& out, std::uint32_t value)
     little16(out, value >> 16);
 }
 
-Bytes rgbaOf(const Canvas& canvas)
-{
-    Bytes rgba;
-    for (const auto& p : canvas.pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
-    return rgba;
-}
-
 // BITMAPINFOHEADER (height doubled for the mask), BGRA rows bottom-up, then
 // the AND mask rows bottom-up, each padded to four bytes.
 Bytes dibImage(const Canvas& canvas)
@@ -62,8 +55,7 @@ std::vector<std::uint8_t> iconFile(const std::vector<Canvas>& images)
 {
     std::vector<Bytes> encoded;
     for (const auto& image : images)
-        encoded.push_back(image.size() >= 256 ? encodePng(image.size(), image.size(), rgbaOf(image))
-                                              : dibImage(image));
+        encoded.push_back(image.size() >= 256 ? encodePng(image) : dibImage(image));
     Bytes out;
     little16(out, 0);
     little16(out, 1); // an icon, not a cursor

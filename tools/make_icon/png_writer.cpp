@@ -187,4 +187,11 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
     return png;
 }
 
+std::vector<std::uint8_t> encodePng(const shell::artwork::Canvas& canvas)
+{
+    Bytes rgba;
+    for (const auto& p : canvas.pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    return encodePng(canvas.size(), canvas.size(), rgba);
+}
+
 } // namespace make_icon
