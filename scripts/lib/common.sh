@@ -27,6 +27,9 @@ LINUX_TEST_PACKAGES=(xvfb xauth x11-utils openbox trayer socat imagemagick xdoto
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis osslsigncode openssl)
+# The Debian package: CPack's dependency list (dpkg-shlibdeps, file) and
+# Debian's build flags, then its checks.
+DEB_PACKAGES=(dpkg-dev file lintian desktop-file-utils)
 
 build_all() {
   cd "$TAVRINO_ROOT" || return 1
