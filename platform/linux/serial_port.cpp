@@ -1,0 +1,181 @@
+#include "platform/linux/serial_port.h"
+#include "platform/linux/baud_rate.h"
+#include "settings/cp1251_unicode.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform::posix {
+
+namespace {
+
+// "Добавьте пользователя в группу dialout (sudo usermod -aG dialout "
+constexpr char AddUserToDialout[] =
+    "\xC4\xEE\xE1\xE0\xE2\xFC\xF2\xE5 \xEF\xEE\xEB\xFC\xE7\xEE\xE2\xE0\xF2\xE5\xEB\xFF \xE2 "
+    "\xE3\xF0\xF3\xEF\xEF\xF3 dialout (sudo usermod -aG dialout ";
+// ") и войдите в систему заново."
+constexpr char AndLogInAgain[] =
+    ") \xE8 \xE2\xEE\xE9\xE4\xE8\xF2\xE5 \xE2 \xF1\xE8\xF1\xF2\xE5\xEC\xF3 \xE7\xE0\xED\xEE\xE2\xEE.";
+
+std::string effectiveUserName()
+{
+    if (const passwd* user = getpwuid(geteuid()); user != nullptr && user->pw_name != nullptr)
+        return user->pw_name;
+    // A shell expands it to the name the system could not tell us.
+    return "$USER";
+}
+
+std::string failure(const char* call, int error)
+{
+    return std::string(call) + ": " + std::strerror(error) + " (" + std::to_string(error) + ")";
+}
+
+// Raw 8N1 bytes, no handshake of either kind, the modem lines ignored (a
+// scanner has no carrier), reads that return at once with what is there.
+void setLineSettings(termios& settings)
+{
+    cfmakeraw(&settings);
+    settings.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR);
+    settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    settings.c_cflag |= CS8 | CLOCAL | CREAD;
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+}
+
+} // namespace
+
+bool needsDialoutAdvice(int error) { return error == EACCES || error == EPERM; }
+
+std::string dialoutAdvice(const std::string& userName)
+{
+    return AddUserToDialout + settings::utf8ToCp1251(userName) + AndLogInAgain;
+}
+
+std::string failureAdviceFor(int error)
+{
+    return needsDialoutAdvice(error) ? dialoutAdvice(effectiveUserName()) : std::string();
+}
+
+TermiosSerialPort::TermiosSerialPort(Timer& pollTimer) : timer_(pollTimer)
+{
+    timer_.setEnabled(false);
+    timer_.OnTimer = [this] { poll(); };
+    timer_.setInterval(PollingDelayMs);
+}
+
+TermiosSerialPort::~TermiosSerialPort()
+{
+    Close();
+    timer_.OnTimer = nullptr;
+}
+
+void TermiosSerialPort::SetPortName(const std::string& name)
+{
+    if (!Connected()) portName_ = name;
+}
+
+void TermiosSerialPort::SetBaudRateValue(std::uint32_t baud)
+{
+    baudRate_ = baud;
+    if (Connected()) setLineBaudRate(fd_.get(), baud);
+}
+
+bool TermiosSerialPort::refuse(const char* call)
+{
+    const int error = errno;
+    lastError_ = failure(call, error);
+    advice_ = failureAdviceFor(error);
+    release();
+    return false;
+}
+
+bool TermiosSerialPort::Open()
+{
+    if (Connected()) return true;
+    lastError_.clear();
+    advice_.clear();
+
+    if (baudRate_ == 0) {
+        // Before the device is touched: opening alone raises DTR.
+        errno = EINVAL;
+        return refuse("baud rate 0");
+    }
+    fd_.reset(open(portName_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_) return refuse("open");
+    // TIOCEXCL keeps out every other opener but root; the lock keeps out
+    // root too, and a second port object of this process.
+    if (flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) return refuse("flock");
+    if (ioctl(fd_.get(), TIOCEXCL) != 0) return refuse("TIOCEXCL");
+    exclusive_ = true;
+
+    termios settings{};
+    if (tcgetattr(fd_.get(), &settings) != 0) return refuse("tcgetattr");
+    setLineSettings(settings);
+    if (tcsetattr(fd_.get(), TCSANOW, &settings) != 0) return refuse("tcsetattr");
+    if (!setLineBaudRate(fd_.get(), baudRate_)) return refuse("TCSETS2");
+    // A pty has no modem lines and says so; a real port must take them.
+    const int lines = TIOCM_RTS | TIOCM_DTR;
+    ioctl(fd_.get(), TIOCMBIS, &lines);
+    if (tcflush(fd_.get(), TCIOFLUSH) != 0) return refuse("tcflush");
+
+    timer_.setEnabled(true);
+    return true;
+}
+
+void TermiosSerialPort::release()
+{
+    if (!fd_) return;
+    // The tty keeps TIOCEXCL past this close while another holds it open
+    // (socat holds its pty), which would lock out the next opener.
+    if (exclusive_) ioctl(fd_.get(), TIOCNXCL);
+    exclusive_ = false;
+    fd_.reset(); // and with it the lock
+}
+
+void TermiosSerialPort::Close()
+{
+    timer_.setEnabled(false);
+    release();
+}
+
+void TermiosSerialPort::lose(const std::string& reason)
+{
+    lastError_ = reason;
+    Close();
+    if (OnConnectionLost) OnConnectionLost(*this);
+}
+
+void TermiosSerialPort::poll()
+{
+    // A handler that runs the event loop must not start a second poll over
+    // the buffer it is still reading.
+    if (polling_ || !Connected()) return;
+    polling_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{polling_};
+
+    const ssize_t received = read(fd_.get(), buffer_.data(), buffer_.size());
+    if (received > 0) {
+        if (OnReceiveData) OnReceiveData(*this, buffer_.data(), static_cast<std::uint32_t>(received));
+        return;
+    }
+    if (received < 0 && errno == EINTR) return;
+    if (received < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return lose(failure("read", errno));
+
+    // Nothing to read (0 or EAGAIN): a hung-up tty says so only here.
+    pollfd state{fd_.get(), POLLIN, 0};
+    const int ready = ::poll(&state, 1, 0);
+    if (ready < 0 && errno != EINTR) return lose(failure("poll", errno));
+    if (ready > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return lose(std::string("poll: ") + ((state.revents & POLLHUP) != 0 ? "hang-up" : "error on the device"));
+}
+
+} // namespace platform::posix
