@@ -7,7 +7,10 @@ namespace relay {
 
 namespace {
 
-std::size_t questionMarks(std::string_view text) { return static_cast<std::size_t>(std::ranges::count(text, '?')); }
+std::size_t questionMarks(std::string_view text)
+{
+    return static_cast<std::size_t>(std::ranges::count(text, '?'));
+}
 
 bool equalsSetting(const std::optional<std::string>& windowTitle, std::string_view cp1251Title)
 {
@@ -44,8 +47,10 @@ std::string latin1ToCp1251(std::string_view latin1Text)
 {
     std::string converted;
     converted.reserve(latin1Text.size());
-    for (const char byte : latin1Text)
-        converted += static_cast<char>(settings::cp1251OfUnicode(static_cast<unsigned char>(byte)).value_or('?'));
+    for (const char byte : latin1Text) {
+        const auto cp1251 = settings::cp1251OfUnicode(static_cast<unsigned char>(byte));
+        converted += static_cast<char>(cp1251.value_or('?'));
+    }
     return converted;
 }
 
