@@ -1,0 +1,80 @@
+#include "tests/linux/logger_process.h"
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace tests {
+
+namespace {
+
+std::vector<std::string> argumentsFor(const std::filesystem::path& log, const LoggerOptions& options)
+{
+    std::vector<std::string> arguments{KEY_LOGGER_PATH, "--log", log.string(), "--title", options.title};
+    if (options.minimized) arguments.push_back("--minimized");
+    if (options.modalFor != 0)
+        arguments.insert(arguments.end(), {"--modal-for", std::to_string(options.modalFor)});
+    if (options.latin1NameOnly) arguments.push_back("--latin1-name-only");
+    return arguments;
+}
+
+unsigned long readyWindow(const std::filesystem::path& readyFile)
+{
+    std::ifstream file(readyFile);
+    unsigned long window = 0;
+    file >> window;
+    return window;
+}
+
+} // namespace
+
+LoggerProcess::LoggerProcess(const std::filesystem::path& directory, const LoggerOptions& options)
+{
+    static int count = 0;
+    log_ = directory / ("keys-" + std::to_string(++count) + ".log");
+    const std::vector<std::string> arguments = argumentsFor(log_, options);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, KEY_LOGGER_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
+        pid_ = -1;
+        throw std::runtime_error("cannot start " KEY_LOGGER_PATH);
+    }
+    const std::filesystem::path readyFile = log_.string() + ".ready";
+    if (!waitUntil([&] { return std::filesystem::exists(readyFile); })) {
+        end();
+        throw std::runtime_error("key_logger \"" + options.title + "\" did not get ready");
+    }
+    window_ = readyWindow(readyFile);
+}
+
+LoggerProcess::~LoggerProcess() { end(); }
+
+void LoggerProcess::end()
+{
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+std::vector<std::string> LoggerProcess::keys() const
+{
+    std::vector<std::string> keys;
+    std::ifstream log(log_);
+    for (std::string name, time; log >> name >> time;) keys.push_back(name);
+    return keys;
+}
+
+std::vector<std::string> LoggerProcess::waitForKeys(std::size_t count) const
+{
+    std::vector<std::string> logged;
+    waitUntil([&] { return (logged = keys()).size() >= count; });
+    return logged;
+}
+
+} // namespace tests

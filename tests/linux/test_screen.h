@@ -1,0 +1,45 @@
+#pragma once
+// The test's own look at the display, on a connection of its own and by
+// plain Xlib calls, to see what a person at the screen would see. No X
+// header here: its macros (None) break GoogleTest's.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::x11 {
+class Connection;
+}
+
+namespace tests {
+
+using WindowId = unsigned long; // an X Window
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+class TestScreen {
+public:
+    TestScreen();
+    ~TestScreen();
+
+    WindowId inputFocus() const;
+    bool anyKeyDown() const;
+    bool hasWindowManager() const;
+    // Atom names of the window's _NET_WM_STATE.
+    std::vector<std::string> netWmState(WindowId window) const;
+    Size sizeOf(WindowId window) const;
+    Size screenSize() const;
+    // Managed windows, bottom to top, by _NET_CLIENT_LIST_STACKING.
+    std::vector<WindowId> stacking() const;
+    // The root's children, bottom to top.
+    std::vector<WindowId> rootChildren() const;
+
+private:
+    std::vector<unsigned long> longs(WindowId window, const char* property, unsigned long type) const;
+
+    std::unique_ptr<platform::x11::Connection> connection_;
+};
+
+} // namespace tests

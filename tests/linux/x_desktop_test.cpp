@@ -1,0 +1,336 @@
+// The X desktop as a person at the screen sees it: keys arriving at the
+// focused window, windows found by their titles and brought forward. Runs
+// inside x_session.sh; the NoWindowManager suite in a session without one.
+#include "platform/linux/x_desktop.h"
+#include "relay/foreground_policy.h"
+#include "relay/window_activation.h"
+#include "tests/linux/logger_process.h"
+#include "tests/linux/test_screen.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using platform::WindowHandle;
+using tests::LoggerOptions;
+using tests::LoggerProcess;
+using tests::waitUntil;
+using Keys = std::vector<std::string>;
+
+const std::string CashDesk = "Касса №1 — Frontol";
+const std::string CashDeskUpperCp1251 = "\xCA\xC0\xD1\xD1\xC0 \xB9" "1 \x97 FRONTOL";
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "x-desktop-test.XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary directory");
+        path_ = name;
+    }
+    ~TemporaryDirectory() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    std::unique_ptr<LoggerProcess> start(const LoggerOptions& options)
+    {
+        return std::make_unique<LoggerProcess>(directory.path(), options);
+    }
+
+    // The precondition of a case: that window is in front.
+    bool putInFront(const LoggerProcess& logger)
+    {
+        desktop.setForegroundWindow(logger.window());
+        return waitUntil([&] { return desktop.foregroundWindow() == logger.window(); });
+    }
+
+    void press(const std::string& bytes)
+    {
+        for (const char byte : bytes) ASSERT_TRUE(desktop.pressKey(static_cast<std::uint8_t>(byte)));
+    }
+
+    void vanishedWindowIsNoError();
+
+    TemporaryDirectory directory;
+    platform::x11::XDesktop desktop;
+    tests::TestScreen screen;
+};
+
+class WithWindowManager : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        if (!screen.hasWindowManager()) GTEST_SKIP() << "for x_session.sh with openbox";
+    }
+};
+
+class NoWindowManager : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        if (screen.hasWindowManager()) GTEST_SKIP() << "for x_session.sh --no-wm";
+    }
+};
+
+struct KeysCase {
+    const char* name;
+    std::string bytes;
+    Keys logged;
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+
+// In either session.
+class KeysTyped : public DesktopTest, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(KeysTyped, ArriveAtTheFocusedWindowInOrderOncePressed)
+{
+    const auto logger = start({"Keys"});
+    ASSERT_TRUE(putInFront(*logger));
+
+    press(GetParam().bytes);
+
+    EXPECT_EQ(logger->waitForKeys(GetParam().logged.size()), GetParam().logged);
+    // Every key released again: a held key would repeat.
+    EXPECT_FALSE(screen.anyKeyDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysTyped,
+    ::testing::Values(
+        KeysCase{"Digits", "\x31\x32\x39\x30", {"1", "2", "9", "0"}},
+        KeysCase{"LettersUnshifted", "\x41\x5A\x4D", {"a", "z", "m"}},
+        KeysCase{"RepeatedLetterOncePerByte", "\x41\x41\x41", {"a", "a", "a"}},
+        KeysCase{"EditingKeys", "\x0D\x09\x08\x1B", {"Return", "Tab", "BackSpace", "Escape"}},
+        KeysCase{"KeypadOperators", "\x6B\x6A\x6D\x6F",
+                 {"KP_Add", "KP_Multiply", "KP_Subtract", "KP_Divide"}},
+        KeysCase{"Punctuation",
+                 "\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xDB\xDC\xDD\xDE",
+                 {"semicolon", "equal", "comma", "minus", "period", "slash", "grave", "bracketleft",
+                  "backslash", "bracketright", "apostrophe"}},
+        KeysCase{"KeyBesideTheLeftShift", "\xE2", {"less"}},
+        KeysCase{"BytesWithNoKeyPressNothing", std::string("\x31\xDF\x0A\x00\x32", 5), {"1", "2"}}));
+
+struct FindCase {
+    const char* name;
+    LoggerOptions window;
+    std::string setting; // Windows-1251
+    bool found;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+
+class FindWindow : public WithWindowManager, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(FindWindow, ByTheWholeTitleInAnyCase)
+{
+    const auto logger = start(GetParam().window);
+    const WindowHandle found = desktop.findTopLevelWindow(GetParam().setting);
+    EXPECT_EQ(found, GetParam().found ? logger->window() : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FindWindow,
+    ::testing::Values(
+        FindCase{"CyrillicInUpperCase", {CashDesk}, CashDeskUpperCp1251, true},
+        FindCase{"CyrillicInLowerCase", {CashDesk}, "\xEA\xE0\xF1\xF1\xE0 \xB9" "1 \x97 frontol", true},
+        FindCase{"PrefixOfTheTitle", {CashDesk}, "\xCA\xC0\xD1\xD1\xC0 \xB9" "1", false},
+        FindCase{"LongerThanTheTitle", {CashDesk}, CashDeskUpperCp1251 + " 2", false},
+        FindCase{"CharacterOutsideTheCodePage", {"Касса ✓"}, "\xCA\xE0\xF1\xF1\xE0 ?", false},
+        FindCase{"Latin1WmNameOnly", {"Kasse © 2", false, 0, true}, "KASSE \xA9 2", true},
+        // 0xE9: é in Latin-1, й in Windows-1251.
+        FindCase{"Latin1ByteIsNotTheCp1251Letter", {"Café", false, 0, true}, "Caf\xE9", false}));
+
+TEST_F(WithWindowManager, TheTopmostOfTwoWindowsWithTheSameTitleIsFound)
+{
+    const auto first = start({CashDesk});
+    const auto second = start({CashDesk});
+    ASSERT_TRUE(putInFront(*first));
+    EXPECT_EQ(desktop.findTopLevelWindow(CashDeskUpperCp1251), first->window());
+    ASSERT_TRUE(putInFront(*second));
+    EXPECT_EQ(desktop.findTopLevelWindow(CashDeskUpperCp1251), second->window());
+}
+
+using Activation = WithWindowManager;
+
+TEST_F(Activation, BringsTheWindowForwardFromBehindAnother)
+{
+    const auto target = start({CashDesk});
+    const auto other = start({"Other"});
+    ASSERT_TRUE(putInFront(*other));
+
+    relay::activateTargetWindow(CashDeskUpperCp1251, false, desktop);
+    press("\x31\x0D");
+
+    EXPECT_EQ(target->waitForKeys(2), (Keys{"1", "Return"}));
+    EXPECT_EQ(other->keys(), Keys{});
+    EXPECT_EQ(desktop.foregroundWindow(), target->window());
+    // Above the other window; the tray, a dock, stays above both.
+    const auto stacking = screen.stacking();
+    EXPECT_GT(std::ranges::find(stacking, target->window()), std::ranges::find(stacking, other->window()));
+}
+
+TEST_F(Activation, RestoresAMinimizedWindow)
+{
+    const auto target = start({CashDesk, true});
+    const auto other = start({"Other"});
+    ASSERT_TRUE(putInFront(*other));
+    ASSERT_TRUE(desktop.isMinimized(target->window()));
+    ASSERT_TRUE(desktop.isVisible(target->window()));
+
+    relay::activateTargetWindow(CashDeskUpperCp1251, false, desktop);
+    press("\x32");
+
+    EXPECT_EQ(target->waitForKeys(1), Keys{"2"});
+    EXPECT_EQ(other->keys(), Keys{});
+    EXPECT_FALSE(desktop.isMinimized(target->window()));
+}
+
+TEST_F(Activation, MaximizesWhenAsked)
+{
+    const auto target = start({CashDesk});
+
+    relay::activateTargetWindow(CashDeskUpperCp1251, true, desktop);
+
+    const auto maximized = [&] {
+        const auto state = screen.netWmState(target->window());
+        return std::ranges::count(state, "_NET_WM_STATE_MAXIMIZED_VERT") == 1 &&
+               std::ranges::count(state, "_NET_WM_STATE_MAXIMIZED_HORZ") == 1;
+    };
+    EXPECT_TRUE(waitUntil(maximized));
+    EXPECT_TRUE(desktop.isMaximized(target->window()));
+    // The screen less the frame, its title bar and the tray's strip.
+    const tests::Size size = screen.sizeOf(target->window());
+    EXPECT_GE(size.width, screen.screenSize().width - 20);
+    EXPECT_GE(size.height, screen.screenSize().height - 100);
+}
+
+TEST_F(Activation, TheKeysGoToTheModalDialogTheWindowShows)
+{
+    const auto owner = start({CashDesk});
+    const auto dialog = start({"Оплата", false, owner->window()});
+    const auto other = start({"Other"});
+    ASSERT_TRUE(putInFront(*other));
+    EXPECT_EQ(desktop.lastActivePopup(owner->window()), dialog->window());
+    EXPECT_EQ(desktop.lastActivePopup(other->window()), other->window());
+    EXPECT_TRUE(desktop.belongsTo(dialog->window(), owner->window()));
+    EXPECT_FALSE(desktop.belongsTo(owner->window(), dialog->window()));
+
+    relay::activateTargetWindow(CashDeskUpperCp1251, false, desktop);
+    press("\x33");
+
+    EXPECT_EQ(dialog->waitForKeys(1), Keys{"3"});
+    EXPECT_EQ(owner->keys(), Keys{});
+}
+
+struct TargetCase {
+    const char* name;
+    std::string title;
+    std::string shown; // Windows-1251
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyboardTarget : public WithWindowManager, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(KeyboardTarget, NamesTheWindowInFrontAndItsProgram)
+{
+    const auto logger = start({GetParam().title});
+    ASSERT_TRUE(putInFront(*logger));
+
+    const platform::KeyboardTarget target = desktop.keyboardTarget();
+
+    EXPECT_EQ(target.title, GetParam().shown);
+    EXPECT_EQ(target.program, "key_logger");
+    EXPECT_FALSE(target.aboveOurRights);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KeyboardTarget,
+    ::testing::Values(TargetCase{"Cyrillic", CashDesk, "\xCA\xE0\xF1\xF1\xE0 \xB9" "1 \x97 Frontol"},
+                      TargetCase{"CharacterOutsideTheCodePage", "Kasse ✓", "Kasse ?"}));
+
+// Every step that activation takes on a window that has gone: each one
+// returns, and no X error ends the process.
+void stepsOnAVanishedWindow(platform::x11::XDesktop& desktop, WindowHandle gone)
+{
+    EXPECT_FALSE(desktop.isVisible(gone));
+    EXPECT_EQ(desktop.lastActivePopup(gone), gone);
+    EXPECT_EQ(relay::bringForward(gone, desktop), relay::Forward::NotBrought);
+    EXPECT_FALSE(desktop.isMaximized(gone));
+    desktop.maximize(gone);
+    desktop.restore(gone);
+    desktop.bringWindowToTop(gone);
+    EXPECT_FALSE(desktop.isMinimized(gone));
+    EXPECT_FALSE(desktop.belongsTo(desktop.foregroundWindow(), gone));
+    desktop.keyboardTarget();
+}
+
+void DesktopTest::vanishedWindowIsNoError()
+{
+    auto target = start({CashDesk});
+    const auto other = start({"Other"});
+    const WindowHandle found = desktop.findTopLevelWindow(CashDeskUpperCp1251);
+    ASSERT_EQ(found, target->window());
+    target->end();
+    ASSERT_TRUE(waitUntil([&] { return desktop.findTopLevelWindow(CashDeskUpperCp1251) == 0; }));
+
+    stepsOnAVanishedWindow(desktop, found);
+
+    // The connection still serves: the other window is found and takes keys.
+    relay::activateTargetWindow("Other", false, desktop);
+    press("\x34");
+    EXPECT_EQ(other->waitForKeys(1), Keys{"4"});
+}
+
+TEST_F(WithWindowManager, AWindowThatIsGoneIsNoError) { vanishedWindowIsNoError(); }
+
+TEST_F(NoWindowManager, AWindowThatIsGoneIsNoError) { vanishedWindowIsNoError(); }
+
+TEST_F(NoWindowManager, ActivationRaisesAndFocusesTheWindow)
+{
+    const auto target = start({CashDesk});
+    const auto other = start({"Other"});
+    ASSERT_TRUE(putInFront(*other));
+    ASSERT_EQ(screen.inputFocus(), other->window());
+
+    relay::activateTargetWindow(CashDeskUpperCp1251, false, desktop);
+    press("\x35");
+
+    EXPECT_EQ(screen.inputFocus(), target->window());
+    EXPECT_EQ(screen.rootChildren().back(), target->window());
+    EXPECT_EQ(desktop.foregroundWindow(), target->window());
+    EXPECT_EQ(target->waitForKeys(1), Keys{"5"});
+    EXPECT_EQ(other->keys(), Keys{});
+}
+
+TEST_F(NoWindowManager, MaximizeGivesTheWindowTheWholeScreen)
+{
+    const auto target = start({CashDesk});
+
+    relay::activateTargetWindow(CashDeskUpperCp1251, true, desktop);
+
+    const tests::Size size = screen.sizeOf(target->window());
+    EXPECT_EQ(size.width, screen.screenSize().width);
+    EXPECT_EQ(size.height, screen.screenSize().height);
+}
+
+TEST(NoDisplay, TheDesktopCannotBeMade)
+{
+    std::optional<std::string> saved;
+    if (const char* display = std::getenv("DISPLAY")) saved = display;
+    setenv("DISPLAY", ":65000", 1);
+    EXPECT_THROW(platform::x11::XDesktop(), std::runtime_error);
+    if (saved) setenv("DISPLAY", saved->c_str(), 1);
+    else unsetenv("DISPLAY");
+}
+
+} // namespace

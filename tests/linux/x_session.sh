@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Runs a command in a private X session of its own and exits with its status.
+#
+#   tests/linux/x_session.sh [--no-wm] [--no-tray] -- command args...
+#
+# The session: Xvfb on a free display number (1280x1024x24, no TCP), the
+# openbox window manager (unless --no-wm) and a trayer system tray at the
+# bottom right (unless --no-tray). Each is waited for, with a bound, until
+# it is there: the display until Xvfb names it, openbox until its
+# _NET_SUPPORTING_WM_CHECK is on the root, the tray until the
+# _NET_SYSTEM_TRAY_S0 selection has an owner. DISPLAY is exported to the
+# command. On exit, and on INT or TERM, the script ends exactly the
+# processes it started, by pid.
+#
+# The tray is asked for by key_logger --selection-owner: TAVRINO_KEY_LOGGER
+# names it, else the one of the native build is taken.
+set -u -o pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+key_logger=${TAVRINO_KEY_LOGGER:-$here/../../build/native/tests/linux/key_logger}
+with_wm=1
+with_tray=1
+
+usage() { echo "usage: $0 [--no-wm] [--no-tray] -- command args..." >&2; exit 2; }
+fail() { echo "x_session: $*" >&2; exit 1; }
+
+while [ $# -gt 0 ]; do
+  case $1 in
+    --no-wm) with_wm=0 ;;
+    --no-tray) with_tray=0 ;;
+    --) shift; break ;;
+    *) usage ;;
+  esac
+  shift
+done
+[ $# -gt 0 ] || usage
+
+session_dir=$(mktemp -d "${TMPDIR:-/tmp}/tavrino-x.XXXXXX") || exit 1
+started=() # pids, in the order started
+
+stop_session() {
+  local i pid
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    pid=${started[i]}
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  started=()
+  rm -rf "$session_dir"
+}
+trap stop_session EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# poll PID SECONDS COMMAND...: runs the command every 20 ms until it
+# succeeds; gives up after SECONDS, or at once when process PID has ended.
+poll() {
+  local pid=$1 tries=$(($2 * 50)); shift 2
+  while ((tries-- > 0)) && kill -0 "$pid" 2>/dev/null; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+display_named() { [ -s "$session_dir/display" ]; }
+wm_check_on_root() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
+started+=($!)
+if ! poll "${started[-1]}" 10 display_named; then
+  cat "$session_dir/xvfb.log" >&2
+  fail "Xvfb did not start"
+fi
+DISPLAY=":$(head -n1 "$session_dir/display")"
+export DISPLAY
+
+# The helpers keep their settings and caches in the session, not in $HOME.
+helper_env=(env XDG_CONFIG_HOME="$session_dir/config" XDG_CACHE_HOME="$session_dir/cache")
+
+if ((with_wm)); then
+  "${helper_env[@]}" openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
+  started+=($!)
+  if ! poll "${started[-1]}" 10 wm_check_on_root; then
+    cat "$session_dir/openbox.log" >&2
+    fail "openbox did not start"
+  fi
+fi
+
+if ((with_tray)); then
+  [ -x "$key_logger" ] || fail "no key_logger at $key_logger (build it, or set TAVRINO_KEY_LOGGER)"
+  "${helper_env[@]}" trayer --edge bottom --align right --widthtype pixel --width 200 --height 32 \
+    --transparent false >"$session_dir/trayer.log" 2>&1 &
+  started+=($!)
+  if ! poll "${started[-1]}" 10 "$key_logger" --selection-owner _NET_SYSTEM_TRAY_S0; then
+    cat "$session_dir/trayer.log" >&2
+    fail "the tray did not start"
+  fi
+fi
+
+# In the background, so that INT and TERM reach the traps at once; with
+# its input given explicitly, as a background job's would be /dev/null.
+exec {stdin_copy}<&0
+"$@" <&"$stdin_copy" {stdin_copy}<&- &
+command_pid=$!
+started+=("$command_pid")
+wait "$command_pid"
+status=$?
+# The command has ended by itself: nothing of it to stop.
+unset 'started[-1]'
+exit "$status"
