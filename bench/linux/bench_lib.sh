@@ -1,0 +1,128 @@
+# What the Linux benchmark scripts share: the build, the private X session,
+# Tavrino in a folder of its own with its settings beside it, a scanner on
+# a pty cable, and the CPU a process has used. Source it after
+# scripts/lib/common.sh; it defines functions only.
+
+BENCH_BUILD="$TAVRINO_ROOT/build/native"
+BENCH_BIN="$BENCH_BUILD/bench/linux"
+TAVRINO_BIN="$BENCH_BUILD/shell/qt/tavrino"
+KEY_LOGGER="$BENCH_BUILD/tests/linux/key_logger"
+
+# Builds the program, the key logger and the benchmark programs (native preset).
+bench_build() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}" python3 || return 1
+  cd "$TAVRINO_ROOT" || return 1
+  log "native build of tavrino and the benchmark programs"
+  cmake --preset native >/dev/null || return 1
+  cmake --build --preset native -j"$(nproc)" --target tavrino key_logger \
+    minimal_tray reference_idle reference_typist tray_startup_probe pacing_report >/dev/null || return 1
+}
+
+# Runs the calling script again inside a private X session (Xvfb, openbox,
+# a tray), with BENCH_IN_SESSION set; returns only when not in one yet.
+bench_enter_session() {
+  [ -n "${BENCH_IN_SESSION:-}" ] && return 0
+  local script
+  script=$(realpath "$0") || exit 1
+  bench_build || exit 1
+  TAVRINO_KEY_LOGGER="$KEY_LOGGER" BENCH_IN_SESSION=1 \
+    exec "$TAVRINO_ROOT/tests/linux/x_session.sh" -- bash "$script" "$@"
+}
+
+BENCH_DIR=""
+BENCH_PIDS=()
+
+# A scratch folder for the run, with the desktop helpers' own settings and
+# caches in it; everything started through bench_spawn is ended on exit.
+bench_start() {
+  BENCH_DIR=$(mktemp -d /tmp/tavrino-bench.XXXXXX) || exit 1
+  mkdir -p "$BENCH_DIR/runtime" "$BENCH_DIR/config" "$BENCH_DIR/cache" && chmod 700 "$BENCH_DIR/runtime"
+  export XDG_RUNTIME_DIR="$BENCH_DIR/runtime" XDG_CONFIG_HOME="$BENCH_DIR/config" XDG_CACHE_HOME="$BENCH_DIR/cache"
+  trap bench_finish EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+bench_finish() {
+  local pid
+  for pid in "${BENCH_PIDS[@]}"; do bench_stop "$pid"; done
+  BENCH_PIDS=()
+  [ -n "$BENCH_DIR" ] && rm -rf "$BENCH_DIR"
+  BENCH_DIR=""
+}
+
+# bench_spawn COMMAND...: starts it in the background; BENCH_PID is its pid.
+bench_spawn() {
+  "$@" </dev/null >>"$BENCH_DIR/programs.log" 2>&1 &
+  BENCH_PID=$!
+  BENCH_PIDS+=("$BENCH_PID")
+}
+
+# Ends one process started by bench_spawn, by its pid, and waits for it.
+bench_stop() {
+  kill -TERM "$1" 2>/dev/null || return 0
+  local _
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  return 0
+}
+
+# bench_wait SECONDS COMMAND...: runs the command every 20 ms until it
+# succeeds, for at most SECONDS.
+bench_wait() {
+  local tries=$(($1 * 50)); shift
+  while ((tries-- > 0)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+# bench_cable NAME: a socat pty pair, $BENCH_DIR/NAME-tavrino-end for the
+# program and $BENCH_DIR/NAME-scanner-end for the scanner.
+bench_cable() {
+  bench_spawn socat "pty,raw,echo=0,link=$BENCH_DIR/$1-tavrino-end" "pty,raw,echo=0,link=$BENCH_DIR/$1-scanner-end"
+  bench_wait 5 test -e "$BENCH_DIR/$1-tavrino-end" -a -e "$BENCH_DIR/$1-scanner-end" ||
+    { log "socat made no pty pair"; return 1; }
+}
+
+# bench_app FOLDER NAME=VALUE...: a copy of tavrino in FOLDER with a
+# Tavrino.prm beside it, as the program reads it: Windows-1251, CR LF.
+bench_app() {
+  local folder=$1; shift
+  mkdir -p "$folder" && cp "$TAVRINO_BIN" "$folder/tavrino" || return 1
+  python3 - "$folder/Tavrino.prm" "$@" <<'PY'
+import sys
+with open(sys.argv[1], "wb") as f:
+    for entry in sys.argv[2:]:
+        f.write(entry.encode("cp1251") + b"\r\n")
+PY
+}
+
+# bench_holds PID DEVICE: the process has DEVICE (or what it links to) open.
+bench_holds() {
+  local device fd
+  device=$(realpath "$2") || return 1
+  for fd in /proc/"$1"/fd/*; do
+    [ "$(readlink "$fd" 2>/dev/null)" = "$device" ] && return 0
+  done
+  return 1
+}
+
+# CPU the process has used: from /proc/PID/stat, utime + stime in clock
+# ticks; from the threads' schedstat, nanoseconds on the CPU.
+bench_cpu_ticks() {
+  local stat
+  stat=$(<"/proc/$1/stat") || return 1
+  stat=${stat##*) } # past the command name, which may hold spaces
+  set -- $stat
+  echo $((${12} + ${13}))
+}
+bench_cpu_ns() {
+  local total=0 task run _
+  for task in /proc/"$1"/task/*/schedstat; do
+    read -r run _ <"$task" 2>/dev/null && total=$((total + run))
+  done
+  echo "$total"
+}
