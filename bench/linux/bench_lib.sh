@@ -3,19 +3,25 @@
 # a pty cable, and the CPU a process has used. Source it after
 # scripts/lib/common.sh; it defines functions only.
 
-BENCH_BUILD="$TAVRINO_ROOT/build/native"
+# The native preset's build, or TAVRINO_BENCH_BUILD: another configured
+# build folder of the project (a Release one, say).
+BENCH_BUILD=$(realpath -m "${TAVRINO_BENCH_BUILD:-$TAVRINO_ROOT/build/native}")
 BENCH_BIN="$BENCH_BUILD/bench/linux"
 TAVRINO_BIN="$BENCH_BUILD/shell/qt/tavrino"
 KEY_LOGGER="$BENCH_BUILD/tests/linux/key_logger"
+BENCH_TARGETS=(tavrino key_logger minimal_tray reference_idle reference_typist tray_startup_probe pacing_report)
 
-# Builds the program, the key logger and the benchmark programs (native preset).
+# Builds the program, the key logger and the benchmark programs.
 bench_build() {
   ensure_packages "${BUILD_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}" python3 || return 1
   cd "$TAVRINO_ROOT" || return 1
-  log "native build of tavrino and the benchmark programs"
-  cmake --preset native >/dev/null || return 1
-  cmake --build --preset native -j"$(nproc)" --target tavrino key_logger \
-    minimal_tray reference_idle reference_typist tray_startup_probe pacing_report >/dev/null || return 1
+  if [ -n "${TAVRINO_BENCH_BUILD:-}" ]; then
+    log "build of tavrino and the benchmark programs in $BENCH_BUILD"
+  else
+    log "native build of tavrino and the benchmark programs"
+    cmake --preset native >/dev/null || return 1
+  fi
+  cmake --build "$BENCH_BUILD" -j"$(nproc)" --target "${BENCH_TARGETS[@]}" >/dev/null || return 1
 }
 
 # Runs the calling script again inside a private X session (Xvfb, openbox,
@@ -25,6 +31,8 @@ bench_enter_session() {
   local script
   script=$(realpath "$0") || exit 1
   bench_build || exit 1
+  # Run again from the project's folder: a relative folder would be lost.
+  [ -n "${TAVRINO_BENCH_BUILD:-}" ] && export TAVRINO_BENCH_BUILD="$BENCH_BUILD"
   TAVRINO_KEY_LOGGER="$KEY_LOGGER" BENCH_IN_SESSION=1 \
     exec "$TAVRINO_ROOT/tests/linux/x_session.sh" -- bash "$script" "$@"
 }

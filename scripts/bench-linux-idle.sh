@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Prints the CPU time the Linux Tavrino uses while connected to a pty with
+# nothing arriving (its tray icon animated, its port polled), against a
+# reference Qt program that steps a tray icon every 1500 ms and reads the
+# same kind of pty every 50 ms. Each runs alone on the same pty, in turns
+# that start with the other one each time: side by side on a small machine
+# their wake-ups would collide. CPU time from /proc/PID/stat (utime + stime,
+# in clock ticks) and, to the nanosecond, from the threads' schedstat: a
+# tick is 10 ms and each program uses about one in five seconds, hence a
+# minute each by default. Runs in a private X session (Xvfb, openbox, a
+# tray) and builds what it needs.
+#   scripts/bench-linux-idle.sh [seconds per program, 60] [turns, 3]
+set -u -o pipefail
+source "$(dirname "$0")/lib/common.sh"
+source "$TAVRINO_ROOT/bench/linux/bench_lib.sh"
+bench_enter_session "$@"
+
+SECONDS_EACH=${1:-60}
+TURNS=${2:-3}
+SETTLE=3 # past start-up, into the animation
+TICKS=$(getconf CLK_TCK)
+bench_start
+bench_cable scanner || exit 1
+port="$BENCH_DIR/scanner-tavrino-end"
+bench_app "$BENCH_DIR/app" "ComPort=$port" "BaudRate=9600" || exit 1
+
+slice=$(python3 -c "print($SECONDS_EACH / $TURNS)")
+declare -A ticks=([tavrino]=0 [reference]=0) nanoseconds=([tavrino]=0 [reference]=0)
+# measure NAME COMMAND...: one turn of the program, alone, connected and idle.
+measure() {
+  local name=$1; shift
+  bench_spawn "$@"
+  local pid=$BENCH_PID
+  bench_wait 20 bench_holds "$pid" "$port" || { log "$name did not open its port"; exit 1; }
+  sleep "$SETTLE"
+  local ticks_before ns_before
+  ticks_before=$(bench_cpu_ticks "$pid") && ns_before=$(bench_cpu_ns "$pid") || exit 1
+  sleep "$slice"
+  local used_ticks=$(($(bench_cpu_ticks "$pid") - ticks_before)) used_ns=$(($(bench_cpu_ns "$pid") - ns_before))
+  bench_stop "$pid"
+  ticks[$name]=$((ticks[$name] + used_ticks))
+  nanoseconds[$name]=$((nanoseconds[$name] + used_ns))
+  printf '  turn %d, %-9s %4d ticks, %7.1f ms on the CPU over %s s\n' "$turn" "$name" "$used_ticks" \
+    "$(python3 -c "print($used_ns / 1e6)")" "$slice"
+  sleep 1 # the port and the tray settle before the next
+}
+
+log "connected and idle: $SECONDS_EACH s each, in $TURNS turns"
+for ((turn = 1; turn <= TURNS; turn++)); do
+  if ((turn % 2)); then
+    measure tavrino "$BENCH_DIR/app/tavrino"
+    measure reference "$BENCH_BIN/reference_idle" "$port"
+  else
+    measure reference "$BENCH_BIN/reference_idle" "$port"
+    measure tavrino "$BENCH_DIR/app/tavrino"
+  fi
+done
+
+python3 - "$SECONDS_EACH" "$TICKS" "${ticks[tavrino]}" "${ticks[reference]}" \
+  "${nanoseconds[tavrino]}" "${nanoseconds[reference]}" <<'PY'
+import sys
+seconds, tick = float(sys.argv[1]), int(sys.argv[2])
+ticks = {"tavrino": int(sys.argv[3]), "reference": int(sys.argv[4])}
+ns = {"tavrino": int(sys.argv[5]), "reference": int(sys.argv[6])}
+print(f"CPU over {seconds:.0f} s connected and idle, each program:")
+for name in ("tavrino", "reference"):
+    cpu = ticks[name] / tick
+    print(f"  {name:9}  /proc stat {cpu:.2f} s ({100 * cpu / seconds:.3f}% of one core);"
+          f"  schedstat {ns[name] / 1e9:.4f} s ({ns[name] / 1e7 / seconds:.3f}%)")
+def ratio(ours, theirs):
+    return f"{ours / theirs:.2f}" if theirs else "n/a (the reference used none)"
+print(f"  tavrino / reference: /proc stat {ratio(ticks['tavrino'], ticks['reference'])}, "
+      f"schedstat {ratio(ns['tavrino'], ns['reference'])}")
+PY
