@@ -6,7 +6,7 @@
 # turns that start with the other one each round. Prints the intervals of
 # both and Tavrino's ratios to the typist. Runs in a private X session
 # (Xvfb, openbox, a tray) and builds what it needs (native preset).
-#   scripts/bench-linux-pacing.sh [keys] [rounds]
+#   scripts/bench-linux-pacing.sh [keys, 200] [rounds, 3]
 set -u -o pipefail
 source "$(dirname "$0")/lib/common.sh"
 source "$TAVRINO_ROOT/bench/linux/bench_lib.sh"
