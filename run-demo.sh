@@ -5,25 +5,37 @@
 # the tray and the settings window.
 #
 #   ./run-demo.sh                 sample scans, then a summary
+#   ./run-demo.sh --linux         the same with the Linux Tavrino, into Mousepad
 #   ./run-demo.sh --interactive   every line you type is sent as a scan
-#   ./run-demo.sh --dpi 144       the same on a 144 dpi screen
+#   ./run-demo.sh --dpi 144       the same on a 144 dpi screen (Windows)
 #   ./run-demo.sh --out DIR       where the screenshot goes (default demo-output/)
 set -u -o pipefail
 source "$(dirname "$0")/scripts/lib/common.sh"
 
 INTERACTIVE=0
+LINUX=0
 DPI=96
 OUT="$TAVRINO_ROOT/demo-output"
 while [ $# -gt 0 ]; do
   case "$1" in
     --interactive) INTERACTIVE=1 ;;
+    --linux) LINUX=1 ;;
     --dpi) DPI="$2"; shift ;;
     --out) OUT="$2"; shift ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
 done
+
+if [ "$LINUX" -eq 1 ]; then
+  ensure_packages "${BUILD_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}" mousepad xterm || exit 1
+  cd "$TAVRINO_ROOT" || exit 1
+  log "native build"
+  cmake --preset native >/dev/null && cmake --build --preset native -j"$(nproc)" --target tavrino || exit 1
+  exec "$TAVRINO_ROOT/tests/linux/x_session.sh" -- \
+    bash "$TAVRINO_ROOT/scripts/lib/linux_demo.sh" "$TAVRINO_ROOT/build/native/shell/qt/tavrino" "$OUT" "$INTERACTIVE"
+fi
 
 SOCAT_PID=""
 cleanup() {

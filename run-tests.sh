@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the project's scripts against
-# stand-ins, the portable code natively, then the Windows programs under Wine
-# in a private Xvfb display and Wine prefix.
+# stand-ins, the portable code natively, the Linux program in private Xvfb
+# sessions with a window manager and a tray, then the Windows programs under
+# Wine in a private Xvfb display and Wine prefix.
 set -u -o pipefail
 source "$(dirname "$0")/scripts/lib/common.sh"
 trap wine_session_stop EXIT
@@ -13,11 +14,16 @@ for script_test in "$TAVRINO_ROOT"/tests/scripts/*_test.sh; do
   bash "$script_test" || status=1
 done
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" || exit 1
+ensure_packages "${BUILD_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}" "${WINE_PACKAGES[@]}" \
+  "${RELEASE_PACKAGES[@]}" || exit 1
 build_all || exit 1
 
 log "native tests"
-ctest --test-dir build/native --output-on-failure -j"$(nproc)" || status=1
+ctest --test-dir build/native --output-on-failure -j"$(nproc)" -LE x_session || status=1
+
+# Each starts an X session of its own; one at a time, as focus is timing-prone.
+log "the Linux program under Xvfb, openbox and trayer"
+ctest --test-dir build/native --output-on-failure -L x_session || status=1
 
 log "Windows tests under Wine"
 wine_session_start || exit 1

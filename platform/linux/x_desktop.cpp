@@ -85,12 +85,19 @@ bool XDesktop::pressKey(std::uint8_t virtualKey)
 {
     const auto keysym = relay::keysymOfVirtualKey(virtualKey);
     if (!keysym) return true;
-    const auto keycode = state_->keyboard.keycodeOf(*keysym);
-    if (!keycode) return true;
+    const auto key = state_->keyboard.keycodeOf(*keysym);
+    if (!key) return true;
     Display* display = state_->display();
+    // On Windows a keypad digit is a digit whatever Num Lock says: on X it
+    // is one only with Num Lock on, so for that one key it is locked on and
+    // unlocked again, the events carrying the state of their moment.
+    const NumLockState numLock = key->atNumLockLevel ? numLockState(display) : NumLockState{};
+    const bool lockForKey = numLock.mask != 0 && !numLock.locked;
+    if (lockForKey) lockNumLock(display, numLock.mask, true);
     // Released at once: X repeats a key that is held.
-    const bool taken = XTestFakeKeyEvent(display, *keycode, True, CurrentTime) != 0 &&
-                       XTestFakeKeyEvent(display, *keycode, False, CurrentTime) != 0;
+    const bool taken = XTestFakeKeyEvent(display, key->keycode, True, CurrentTime) != 0 &&
+                       XTestFakeKeyEvent(display, key->keycode, False, CurrentTime) != 0;
+    if (lockForKey) lockNumLock(display, numLock.mask, false);
     XFlush(display);
     return taken;
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/x_keyboard_map.h"
 #include "platform/linux/x_connection.h"
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
 namespace platform::x11 {
@@ -20,18 +21,34 @@ std::optional<KeyCode> keycodeInColumn(std::span<const KeySym> mapping, int keys
 
 } // namespace
 
-std::optional<KeyCode> keycodeCarrying(std::span<const KeySym> mapping, int keysymsPerKeycode,
-                                       int firstKeycode, KeySym keysym)
+std::optional<KeyPlace> keycodeCarrying(std::span<const KeySym> mapping, int keysymsPerKeycode,
+                                        int firstKeycode, KeySym keysym)
 {
     if (keysym == NoSymbol || keysymsPerKeycode <= 0) return std::nullopt;
     if (const auto plain = keycodeInColumn(mapping, keysymsPerKeycode, firstKeycode, PlainLevel, keysym))
-        return plain;
+        return KeyPlace{*plain, false};
     if (keysymsPerKeycode > ShiftedLevel && IsKeypadKey(keysym))
-        return keycodeInColumn(mapping, keysymsPerKeycode, firstKeycode, ShiftedLevel, keysym);
+        if (const auto shifted = keycodeInColumn(mapping, keysymsPerKeycode, firstKeycode, ShiftedLevel, keysym))
+            return KeyPlace{*shifted, true};
     return std::nullopt;
 }
 
-std::optional<KeyCode> KeyboardMap::keycodeOf(KeySym keysym)
+NumLockState numLockState(Display* display)
+{
+    NumLockState state;
+    state.mask = XkbKeysymToModifiers(display, XK_Num_Lock);
+    XkbStateRec now{};
+    if (state.mask != 0 && XkbGetState(display, XkbUseCoreKbd, &now) == Success)
+        state.locked = (now.locked_mods & state.mask) != 0;
+    return state;
+}
+
+void lockNumLock(Display* display, unsigned mask, bool locked)
+{
+    XkbLockModifiers(display, XkbUseCoreKbd, mask, locked ? mask : 0);
+}
+
+std::optional<KeyPlace> KeyboardMap::keycodeOf(KeySym keysym)
 {
     // The server tells every client of a new mapping (setxkbmap, say), asked or not.
     XEvent event;

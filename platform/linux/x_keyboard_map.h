@@ -9,20 +9,38 @@
 
 namespace platform::x11 {
 
-// The keycode whose first group carries keysym at its plain level. Shift
-// is never pressed, so the shifted level counts only for a keypad keysym,
-// which Num Lock reaches there. mapping holds keysymsPerKeycode keysyms
-// (the columns) for each keycode from firstKeycode on; columns 0 and 1 are
-// the first group's. Plain levels are searched across all keys first.
-std::optional<KeyCode> keycodeCarrying(std::span<const KeySym> mapping, int keysymsPerKeycode,
-                                       int firstKeycode, KeySym keysym);
+// A key, and whether the keysym is at its Num Lock level (a keypad digit on
+// a keypad key whose plain level is navigation).
+struct KeyPlace {
+    KeyCode keycode = 0;
+    bool atNumLockLevel = false;
+    bool operator==(const KeyPlace&) const = default;
+};
+
+// The key whose first group carries keysym at its plain level. Letters and
+// signs are never shifted, so the shifted level counts only for a keypad
+// keysym, which Num Lock reaches there. mapping holds keysymsPerKeycode
+// keysyms (the columns) for each keycode from firstKeycode on; columns 0
+// and 1 are the first group's. Plain levels are searched across all keys first.
+std::optional<KeyPlace> keycodeCarrying(std::span<const KeySym> mapping, int keysymsPerKeycode,
+                                        int firstKeycode, KeySym keysym);
+
+// Num Lock is locked on the core keyboard: the modifier it sets, and
+// whether that is locked now. Mask 0 when no key is Num Lock.
+struct NumLockState {
+    unsigned mask = 0;
+    bool locked = false;
+};
+NumLockState numLockState(Display* display);
+// Locks or unlocks the Num Lock modifier, as its key would.
+void lockNumLock(Display* display, unsigned mask, bool locked);
 
 class KeyboardMap {
 public:
     explicit KeyboardMap(Display* display) : display_(display) {}
 
     // Reads the mapping again after the server has announced a change.
-    std::optional<KeyCode> keycodeOf(KeySym keysym);
+    std::optional<KeyPlace> keycodeOf(KeySym keysym);
 
 private:
     void load();

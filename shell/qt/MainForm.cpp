@@ -149,6 +149,13 @@ void TfrmTavrino::layOut()
     const double dpi = screen() != nullptr ? screen()->logicalDotsPerInchY() : layout::DesignDpi;
     const auto scale = [dpi](int value) { return static_cast<int>(value * dpi / layout::DesignDpi + 0.5); };
     setFont(formFont(scale(layout::FontPixels)));
+    // A group's caption sits in its frame line, as on the Windows window,
+    // not above a frame of its own.
+    const QString groupStyle = QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: %2px; padding: 0 %3px; }");
+    for (QGroupBox* group : {&GroupBox1, &GroupBox2})
+        group->setStyleSheet(groupStyle.arg(scale(layout::FontPixels) / 2).arg(scale(6)).arg(scale(2)));
 
     struct Placement {
         QWidget* control;

@@ -13,6 +13,7 @@
 #include "relay/test_command.h"
 #include "shell/common/form_rules.h"
 #include "shell/common/startup.h"
+#include "shell/qt/application.h"
 #include "shell/qt/port_list_box.h"
 #include "shell/qt/qt_timer.h"
 #include "shell/qt/tray_icon.h"
@@ -109,7 +110,7 @@ private:
     platform::posix::TermiosSerialPort CPD{pollTimer_};
     QtTimer Timer1{relay::TestCommand::DelayMs};
     QMenu PopupMenu1;
-    TrayIcon TrayIcon1;
+    TrayIcon TrayIcon1{application::title()};
     relay::TestCommand testCommand_{Timer1, *this, desktop_};
     relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
     QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};

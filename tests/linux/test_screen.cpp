@@ -86,4 +86,108 @@ std::vector<WindowId> TestScreen::rootChildren() const
     return {children, children + count};
 }
 
+std::string TestScreen::title(WindowId window) const
+{
+    Display* display = connection_->display();
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False,
+                           XInternAtom(display, "UTF8_STRING", False), &actualType, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        const XPtr<unsigned char> owned(data);
+        return {reinterpret_cast<const char*>(data), count};
+    }
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+        const XPtr<char> owned(name);
+        return name;
+    }
+    return {};
+}
+
+pid_t TestScreen::pidOf(WindowId window) const
+{
+    const auto pid = longs(window, "_NET_WM_PID", XA_CARDINAL);
+    return pid.empty() ? 0 : static_cast<pid_t>(pid.front());
+}
+
+WindowId TestScreen::findByTitle(const std::string& utf8Title, pid_t pid) const
+{
+    for (const unsigned long window : longs(connection_->root(), "_NET_CLIENT_LIST", XA_WINDOW))
+        if ((pid == 0 || pidOf(window) == pid) && title(window) == utf8Title) return window;
+    return 0;
+}
+
+WindowId TestScreen::activeWindow() const
+{
+    const auto active = longs(connection_->root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.empty() ? 0 : active.front();
+}
+
+bool TestScreen::viewable(WindowId window) const
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(connection_->display(), window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+bool TestScreen::hasState(WindowId window, const std::string& stateAtom) const
+{
+    return std::ranges::count(netWmState(window), stateAtom) != 0;
+}
+
+std::vector<WindowId> TestScreen::trayIcons() const
+{
+    // The tray reparents each icon into a panel of its own, not into the
+    // window that owns the tray selection: look for embedded, shown windows
+    // anywhere below the root that the window manager does not manage.
+    Display* display = connection_->display();
+    const Atom embedInfo = XInternAtom(display, "_XEMBED_INFO", False);
+    const auto managed = longs(connection_->root(), "_NET_CLIENT_LIST", XA_WINDOW);
+    std::vector<WindowId> icons;
+    std::vector<Window> level = {connection_->root()};
+    for (int depth = 0; depth < 6 && !level.empty(); ++depth) {
+        std::vector<Window> below;
+        for (const Window window : level) {
+            Window root = None, parent = None;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) continue;
+            const XPtr<Window> owned(children);
+            for (unsigned i = 0; i < count; ++i) {
+                const Window child = children[i];
+                below.push_back(child);
+                if (depth > 0 && viewable(child) && std::ranges::count(managed, child) == 0 &&
+                    !longs(child, "_XEMBED_INFO", embedInfo).empty())
+                    icons.push_back(child);
+            }
+        }
+        level = std::move(below);
+    }
+    return icons;
+}
+
+WindowId TestScreen::popupMenuOf(pid_t pid) const
+{
+    // A menu is a shown window that the window manager leaves alone.
+    for (const WindowId window : rootChildren()) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(connection_->display(), window, &attributes) == 0) continue;
+        if (attributes.override_redirect && attributes.map_state == IsViewable && pidOf(window) == pid) return window;
+    }
+    return 0;
+}
+
+std::pair<int, int> TestScreen::centreOf(WindowId window) const
+{
+    const Size size = sizeOf(window);
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(connection_->display(), window, connection_->root(), 0, 0, &x, &y, &child);
+    return {x + size.width / 2, y + size.height / 2};
+}
+
 } // namespace tests

@@ -4,6 +4,8 @@
 // header here: its macros (None) break GoogleTest's.
 #include <memory>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace platform::x11 {
@@ -35,6 +37,24 @@ public:
     std::vector<WindowId> stacking() const;
     // The root's children, bottom to top.
     std::vector<WindowId> rootChildren() const;
+
+    // What the whole-program tests look at.
+    std::string title(WindowId window) const; // UTF-8
+    pid_t pidOf(WindowId window) const;
+    // The managed window with exactly this title (of that process, when
+    // pid is given); 0 when none.
+    WindowId findByTitle(const std::string& utf8Title, pid_t pid = 0) const;
+    WindowId activeWindow() const;
+    bool viewable(WindowId window) const;
+    bool hasState(WindowId window, const std::string& stateAtom) const;
+    // Windows embedded in the tray: below the tray manager's window, those
+    // that carry _XEMBED_INFO.
+    std::vector<WindowId> trayIcons() const;
+    // The popup menu a process shows now (a shown override-redirect
+    // window of it); 0 when none.
+    WindowId popupMenuOf(pid_t pid) const;
+    // The middle of a window, in root coordinates.
+    std::pair<int, int> centreOf(WindowId window) const;
 
 private:
     std::vector<unsigned long> longs(WindowId window, const char* property, unsigned long type) const;

@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"LettersUnshifted", "\x41\x5A\x4D", {"a", "z", "m"}},
         KeysCase{"RepeatedLetterOncePerByte", "\x41\x41\x41", {"a", "a", "a"}},
         KeysCase{"EditingKeys", "\x0D\x09\x08\x1B", {"Return", "Tab", "BackSpace", "Escape"}},
+        // Windows types the digit whatever Num Lock says; Xvfb starts with it off.
+        KeysCase{"KeypadDigitsWithNumLockOff", "\x61\x60\x69\x6E", {"KP_1", "KP_0", "KP_9", "KP_Decimal"}},
+        // Num Lock pressed on, then off again.
+        KeysCase{"KeypadDigitWithNumLockOn", "\x90\x62\x90", {"Num_Lock", "KP_2", "Num_Lock"}},
         KeysCase{"KeypadOperators", "\x6B\x6A\x6D\x6F",
                  {"KP_Add", "KP_Multiply", "KP_Subtract", "KP_Divide"}},
         KeysCase{"Punctuation",

@@ -34,37 +34,38 @@ struct MapCase {
     const std::vector<KeySym>* mapping;
     int columns;
     KeySym keysym;
-    std::optional<KeyCode> keycode;
+    std::optional<platform::x11::KeyPlace> key;
 };
 
 void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 class KeycodeCarrying : public ::testing::TestWithParam<MapCase> {};
 
-TEST_P(KeycodeCarrying, IsTheKeyThatTypesItWithoutShift)
+TEST_P(KeycodeCarrying, IsTheKeyThatTypesIt)
 {
     const MapCase& c = GetParam();
-    EXPECT_EQ(platform::x11::keycodeCarrying(*c.mapping, c.columns, FirstKeycode, c.keysym), c.keycode);
+    EXPECT_EQ(platform::x11::keycodeCarrying(*c.mapping, c.columns, FirstKeycode, c.keysym), c.key);
 }
 
 constexpr std::nullopt_t NoKey = std::nullopt;
+using Key = platform::x11::KeyPlace;
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, KeycodeCarrying,
     ::testing::Values(
-        MapCase{"PlainLetter", &Pc105, Columns, XK_a, 11},
-        MapCase{"PlainDigit", &Pc105, Columns, XK_1, 13},
+        MapCase{"PlainLetter", &Pc105, Columns, XK_a, Key{11, false}},
+        MapCase{"PlainDigit", &Pc105, Columns, XK_1, Key{13, false}},
         // The comma key has it shifted, and comes first.
-        MapCase{"LessIsTheKeyBesideTheLeftShift", &Pc105, Columns, XK_less, 9},
+        MapCase{"LessIsTheKeyBesideTheLeftShift", &Pc105, Columns, XK_less, Key{9, false}},
         MapCase{"LessOnlyShiftedIsNoKey", &Pc104, Columns, XK_less, NoKey},
         MapCase{"ShiftedLetterIsNoKey", &Pc105, Columns, XK_A, NoKey},
         MapCase{"ShiftedSignIsNoKey", &Pc105, Columns, XK_exclam, NoKey},
-        MapCase{"KeypadDigitAtTheNumLockLevel", &Pc105, Columns, XK_KP_1, 10},
+        MapCase{"KeypadDigitAtTheNumLockLevel", &Pc105, Columns, XK_KP_1, Key{10, true}},
         MapCase{"KeypadDigitWithoutThatLevel", &OneColumn, 1, XK_KP_1, NoKey},
-        MapCase{"KeypadNavigation", &Pc105, Columns, XK_KP_End, 10},
+        MapCase{"KeypadNavigation", &Pc105, Columns, XK_KP_End, Key{10, false}},
         MapCase{"SecondGroupIsNotSearched", &Pc105, Columns, XK_Cyrillic_ef, NoKey},
         MapCase{"NoSymbolIsNoKey", &Pc105, Columns, NoSymbol, NoKey},
         MapCase{"AbsentKeysym", &Pc105, Columns, XK_F1, NoKey},
-        MapCase{"OneColumnPlainLetter", &OneColumn, 1, XK_a, 9}));
+        MapCase{"OneColumnPlainLetter", &OneColumn, 1, XK_a, Key{9, false}}));
 
 } // namespace

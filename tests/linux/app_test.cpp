@@ -1,0 +1,181 @@
+// The Linux Tavrino as a person uses it, in an X session with openbox as the
+// window manager and trayer as the tray: a pty is the scanner, and windows of
+// the tests log the keys they receive.
+#include "tests/linux/logger_process.h"
+#include "tests/linux/tavrino_run.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tests::waitUntil;
+
+// Entry names and values of the settings file, in Windows-1251.
+const std::string TitleEntry = "\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA \xE0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xF3\xE5"
+                               "\xEC\xEE\xE3\xEE \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xFF"; // "Заголовок активизируемого приложения"
+const std::string ActivateEntry =
+    "\xC0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5"; // "Активизировать приложение"
+const std::string MaximizeEntry =
+    "\xCC\xE0\xEA\xF1\xE8\xEC\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5"; // "Максимизировать приложение"
+const std::string DelayEntry = "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0"; // "Задержка"
+const std::string Yes = "\xC4\xC0";                                // "ДА"
+
+// The till program's window: "Касса 1" as X has it, "КАССА 1" as the settings do.
+const std::string TillTitle = "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 1";
+const std::string TillTitleSetting = "\xCA\xC0\xD1\xD1\xC0 1";
+const std::string ErrorCaption = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0"; // "Ошибка"
+
+struct Options {
+    bool activate = false;
+    bool maximize = false;
+};
+
+class LinuxTavrino : public ::testing::Test {
+protected:
+    tests::SettingsEntries settingsFor(const std::string& port, Options options)
+    {
+        tests::SettingsEntries entries{{TitleEntry, TillTitleSetting}};
+        if (options.activate) entries.emplace_back(ActivateEntry, Yes);
+        if (options.maximize) entries.emplace_back(MaximizeEntry, Yes);
+        entries.emplace_back("ComPort", port);
+        entries.emplace_back("BaudRate", "9600");
+        entries.emplace_back(DelayEntry, "10");
+        return entries;
+    }
+
+    // With the scanner plugged in, up to its icon in the tray and the port open.
+    void startWithScanner(Options options)
+    {
+        run.plugScanner();
+        run.writeSettings(settingsFor(run.tavrinoEnd(), options));
+        run.start();
+        ASSERT_TRUE(waitUntil([&] { return run.trayIcon(screen) != 0 && run.portOpen(); }, 10s))
+            << run.standardError();
+    }
+
+    tests::LoggerProcess till(tests::LoggerOptions options = {TillTitle})
+    {
+        return tests::LoggerProcess(run.folder(), options);
+    }
+
+    // A second start, as from the menu or a desktop icon.
+    std::optional<int> startAgain()
+    {
+        tests::ChildProcess second({run.program()});
+        return second.waitForExit(15s);
+    }
+
+    tests::WindowId shownWindow()
+    {
+        tests::WindowId window = 0;
+        waitUntil([&] { return (window = screen.findByTitle("Tavrino", run.pid())) != 0 && screen.viewable(window); },
+                  10s);
+        return window;
+    }
+
+    tests::TestScreen screen;
+    tests::TavrinoRun run;
+};
+
+TEST_F(LinuxTavrino, AScanIsTypedIntoTheFocusedWindow)
+{
+    auto target = till();
+    startWithScanner({});
+    // A NUL byte among them is dropped.
+    run.scan(std::string("400638\x00" "1AZ\r", 11));
+    EXPECT_EQ(target.waitForKeys(10),
+              (std::vector<std::string>{"4", "0", "0", "6", "3", "8", "1", "a", "z", "Return"}));
+}
+
+TEST_F(LinuxTavrino, TheTillComesForwardFromBehindAnotherWindow)
+{
+    auto target = till();
+    auto other = till({"another program"});
+    ASSERT_TRUE(waitUntil([&] { return screen.activeWindow() == other.window(); }));
+    startWithScanner({.activate = true});
+    run.scan("12\r");
+    EXPECT_EQ(target.waitForKeys(3), (std::vector<std::string>{"1", "2", "Return"}));
+    EXPECT_EQ(screen.activeWindow(), target.window());
+    EXPECT_TRUE(other.keys().empty());
+}
+
+TEST_F(LinuxTavrino, TheTillComesBackFromMinimizedAndIsMaximized)
+{
+    auto target = till({TillTitle, /*minimized=*/true});
+    startWithScanner({.activate = true, .maximize = true});
+    run.scan("7\r");
+    EXPECT_EQ(target.waitForKeys(2), (std::vector<std::string>{"7", "Return"}));
+    EXPECT_FALSE(screen.hasState(target.window(), "_NET_WM_STATE_HIDDEN"));
+    EXPECT_TRUE(waitUntil([&] {
+        return screen.hasState(target.window(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+               screen.hasState(target.window(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+    }));
+}
+
+TEST_F(LinuxTavrino, AScannerUnpluggedAndPluggedInAgainIsReopened)
+{
+    auto target = till();
+    startWithScanner({});
+    run.scan("1");
+    ASSERT_EQ(target.waitForKeys(1), std::vector<std::string>{"1"});
+    run.unplugScanner();
+    ASSERT_TRUE(waitUntil([&] { return !run.portOpen(); }));
+    run.plugScanner();
+    EXPECT_TRUE(waitUntil([&] { return run.portOpen(); }, 10s));
+    run.scan("2");
+    EXPECT_EQ(target.waitForKeys(2), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(LinuxTavrino, AMissingPortGivesTheWarningBox)
+{
+    run.writeSettings(settingsFor(run.folder() + "/no-such-port", {}));
+    run.start();
+    EXPECT_TRUE(waitUntil([&] { return screen.findByTitle(ErrorCaption, run.pid()) != 0; }, 10s));
+}
+
+TEST_F(LinuxTavrino, TheMenusExitEndsTheProgramWithCodeZero)
+{
+    startWithScanner({});
+    const auto [x, y] = screen.centreOf(run.trayIcon(screen));
+    ASSERT_EQ(tests::runCommand({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    ASSERT_TRUE(waitUntil([&] { return screen.popupMenuOf(run.pid()) != 0; }));
+    // Its last item is "Завершить программу".
+    ASSERT_EQ(tests::runCommand({"/usr/bin/xdotool", "key", "Up", "Return"}), 0);
+    EXPECT_EQ(run.app().waitForExit(10s), 0);
+}
+
+TEST_F(LinuxTavrino, ASecondStartShowsTheRunningCopysWindowAndExitsZero)
+{
+    startWithScanner({});
+    EXPECT_EQ(startAgain(), 0);
+    EXPECT_NE(shownWindow(), 0u);
+    EXPECT_TRUE(run.app().running());
+}
+
+TEST_F(LinuxTavrino, TheWindowIs318By244AtNinetySixDpi)
+{
+    startWithScanner({});
+    ASSERT_EQ(startAgain(), 0);
+    const tests::WindowId window = shownWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(screen.sizeOf(window).width, 318);
+    EXPECT_EQ(screen.sizeOf(window).height, 244);
+    // For the eye: the tray and the window.
+    tests::runCommand({"/usr/bin/import", "-window", "root", SCREENSHOT_DIR "/linux-window.png"});
+}
+
+TEST(LinuxTavrinoWithoutX, SaysSoInOneLineAndFails)
+{
+    tests::TavrinoRun run;
+    tests::ChildProcess::Options options;
+    options.withoutDisplay = true;
+    options.stderrPath = run.folder() + "/stderr.txt";
+    tests::ChildProcess app({run.program()}, options);
+    const auto code = app.waitForExit(10s);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+    EXPECT_EQ(run.standardError(), "tavrino: no X display (DISPLAY is not set): Tavrino types through X11 and "
+                                   "needs an X session or XWayland.\n");
+}
+
+} // namespace
