@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
       case "$2" in /*) OUT=$2 ;; *) OUT="$PWD/$2" ;; esac
       shift ;;
     --linux-only) WINDOWS=0 ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -53,6 +53,9 @@ make_deb() (
   trap 'rm -rf -- "$stage"' EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
+  # lintian unpacks the package into a temporary folder: the stage's too.
+  export TMPDIR="$stage/tmp"
+  mkdir "$TMPDIR" || exit 1
   log "debian package"
   cpack --config "$config" -B "$stage" >"$stage/cpack.log" ||
     { cat "$stage/cpack.log"; log "cpack failed"; exit 1; }
