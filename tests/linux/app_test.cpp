@@ -4,6 +4,8 @@
 #include "tests/linux/logger_process.h"
 #include "tests/linux/tavrino_run.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -152,16 +154,26 @@ TEST_F(LinuxTavrino, ASecondStartShowsTheRunningCopysWindowAndExitsZero)
     EXPECT_TRUE(run.app().running());
 }
 
-TEST_F(LinuxTavrino, TheWindowIs318By244AtNinetySixDpi)
+// The session's text size; the window is 318 by 244 at 96 dpi.
+int sessionDpi()
+{
+    const char* dpi = std::getenv("TAVRINO_TEST_DPI");
+    return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+
+TEST_F(LinuxTavrino, TheWindowIs318By244ScaledByTheScreensDpi)
 {
     startWithScanner({});
     ASSERT_EQ(startAgain(), 0);
     const tests::WindowId window = shownWindow();
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(screen.sizeOf(window).width, 318);
-    EXPECT_EQ(screen.sizeOf(window).height, 244);
+    const std::map<int, tests::Size> expected{{96, {318, 244}}, {144, {477, 366}}};
+    ASSERT_EQ(expected.count(sessionDpi()), 1u) << sessionDpi() << " dpi has no row";
+    EXPECT_EQ(screen.sizeOf(window).width, expected.at(sessionDpi()).width);
+    EXPECT_EQ(screen.sizeOf(window).height, expected.at(sessionDpi()).height);
     // For the eye: the tray and the window.
-    tests::runCommand({"/usr/bin/import", "-window", "root", SCREENSHOT_DIR "/linux-window.png"});
+    const std::string shot = std::string(SCREENSHOT_DIR) + "/linux-window-" + std::to_string(sessionDpi()) + "dpi.png";
+    tests::runCommand({"/usr/bin/import", "-window", "root", shot});
 }
 
 TEST(LinuxTavrinoWithoutX, SaysSoInOneLineAndFails)
