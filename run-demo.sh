@@ -82,21 +82,7 @@ for _ in $(seq 100); do wine "$BIN/window_text.exe" "$EDITOR_TITLE" >/dev/null 2
 wine "$DEMO/app/Tavrino.exe" >/dev/null 2>&1 &
 sleep 3
 
-scan() {
-  printf '%s\r' "$1" > "$DEMO/scanner-end"
-  # Each byte is typed with the 20 ms pause after it.
-  sleep "$(awk -v n="${#1}" 'BEGIN { print (n + 1) * 0.02 + 0.7 }')"
-}
-
-if [ "$INTERACTIVE" -eq 1 ]; then
-  log "type a line and press Enter to scan it (Ctrl+D ends)"
-  while IFS= read -r line; do scan "$line"; done
-else
-  for code in 4006381333931 "TAVRINO 2026" 9780201633610; do
-    log "scanner sends: $code<CR>"
-    scan "$code"
-  done
-fi
+demo_scans "$DEMO/scanner-end" "$INTERACTIVE"
 
 log "the editor received:"
 wine "$BIN/window_text.exe" "$EDITOR_TITLE" | sed 's/^/    | /'

@@ -1,4 +1,5 @@
 #include "platform/linux/device_watch.h"
+#include "platform/linux/folder_entries.h"
 #include "platform/linux/port_list.h"
 #include <algorithm>
 #include <cerrno>
@@ -33,20 +34,6 @@ std::string resolved(const std::string& path)
 {
     char buffer[PATH_MAX];
     return realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
-}
-
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) return names;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(directory);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace

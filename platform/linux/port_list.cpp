@@ -1,4 +1,5 @@
 #include "platform/linux/port_list.h"
+#include "platform/linux/folder_entries.h"
 #include "platform/linux/unique_fd.h"
 #include <algorithm>
 #include <cerrno>
@@ -30,18 +31,6 @@ std::optional<unsigned long> nodeNumber(const std::string& name, const std::stri
     return number;
 }
 
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) return names;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(directory);
-    return names;
-}
 
 std::string baseName(const std::string& path)
 {
@@ -87,7 +76,6 @@ std::vector<std::string> presentSerialPorts(const std::string& devRoot,
 
     const std::string byIdFolder = devRoot + "/serial/by-id";
     std::vector<std::string> byId = folderEntries(byIdFolder);
-    std::sort(byId.begin(), byId.end());
     for (const std::string& name : byId) ports.push_back(byIdFolder + "/" + name);
 
     const std::vector<std::string> nodes = folderEntries(devRoot);

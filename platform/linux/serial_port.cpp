@@ -1,5 +1,6 @@
 #include "platform/linux/serial_port.h"
 #include "platform/linux/baud_rate.h"
+#include "platform/poll_guard.h"
 #include "settings/cp1251_unicode.h"
 #include <cerrno>
 #include <cstring>
@@ -153,14 +154,9 @@ void TermiosSerialPort::lose(const std::string& reason)
 
 void TermiosSerialPort::poll()
 {
-    // A handler that runs the event loop must not start a second poll over
-    // the buffer it is still reading.
-    if (polling_ || !Connected()) return;
-    polling_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{polling_};
+    if (!Connected()) return;
+    const PollGuard guard(polling_);
+    if (!guard.entered()) return;
 
     const ssize_t received = read(fd_.get(), buffer_.data(), buffer_.size());
     if (received > 0) {

@@ -1,5 +1,6 @@
 #include "platform/win32/serial_port.h"
 #include "platform/win32/text.h"
+#include "platform/poll_guard.h"
 #include <algorithm>
 
 namespace platform::win32 {
@@ -114,14 +115,9 @@ void Win32SerialPort::Close()
 
 void Win32SerialPort::poll()
 {
-    // A handler that pumps messages while the relay runs must not start a
-    // second poll over the buffer it is still reading.
-    if (polling_ || !Connected()) return;
-    polling_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{polling_};
+    if (!Connected()) return;
+    const PollGuard guard(polling_);
+    if (!guard.entered()) return;
 
     DWORD errors = 0;
     COMSTAT status{};

@@ -23,13 +23,36 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   qt6-base-dev libx11-dev libxtst-dev libgl-dev)
 # The Linux program under a real window manager and tray.
-LINUX_TEST_PACKAGES=(xvfb xauth x11-utils openbox trayer socat imagemagick xdotool fonts-dejavu-core procps)
+LINUX_TEST_PACKAGES=(xvfb xauth x11-utils x11-xserver-utils openbox trayer socat imagemagick xdotool
+  fonts-dejavu-core procps)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis osslsigncode openssl)
 # The Debian package: CPack's dependency list (dpkg-shlibdeps, file) and
 # Debian's build flags, then its checks.
 DEB_PACKAGES=(dpkg-dev file lintian desktop-file-utils)
+
+# The demo's scanner: each line typed (or the sample codes) is sent as a scan
+# to the scanner's end of the cable, and each is given the time to be typed
+# with the 20 ms pause after every byte before the next. Calls scan_done
+# after each when the caller defines it.
+demo_scans() {
+  local scanner_end=$1 interactive=$2 code line
+  send() {
+    printf '%s\r' "$1" > "$scanner_end"
+    sleep "$(awk -v n="${#1}" 'BEGIN { print (n + 1) * 0.02 + 0.7 }')"
+    if declare -F scan_done >/dev/null; then scan_done; fi
+  }
+  if [ "$interactive" -eq 1 ]; then
+    log "type a line and press Enter to scan it (Ctrl+D ends)"
+    while IFS= read -r line; do send "$line"; done
+  else
+    for code in 4006381333931 "TAVRINO 2026" 9780201633610; do
+      log "scanner sends: $code<CR>"
+      send "$code"
+    done
+  fi
+}
 
 build_all() {
   cd "$TAVRINO_ROOT" || return 1

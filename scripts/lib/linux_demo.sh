@@ -8,7 +8,7 @@ set -u -o pipefail
 BINARY=$1
 OUT=$2
 INTERACTIVE=$3
-log() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
+source "$(dirname "$0")/common.sh"
 
 DEMO=$(mktemp -d /tmp/tavrino-demo.XXXXXX) || exit 1
 PIDS=()
@@ -26,8 +26,7 @@ socat pty,raw,echo=0,link="$DEMO/tavrino-end" pty,raw,echo=0,link="$DEMO/scanner
 PIDS+=($!)
 for _ in $(seq 50); do [ -e "$DEMO/scanner-end" ] && break; sleep 0.1; done
 
-# The editor's title without the mark of unsaved changes: each scan is saved
-# at once, so the title is the same for the next.
+# The editor's title without the mark of unsaved changes.
 DOCUMENT="$DEMO/scans.txt"
 : > "$DOCUMENT"
 EDITOR_TITLE="$DOCUMENT - Mousepad"
@@ -51,35 +50,20 @@ mousepad "$DOCUMENT" >/dev/null 2>&1 &
 PIDS+=($!)
 for _ in $(seq 100); do xdotool search --onlyvisible --name "^$EDITOR_TITLE\$" >/dev/null 2>&1 && break; sleep 0.1; done
 # Another window in front: Tavrino brings the editor forward for each scan.
-xterm -geometry 60x10+40+40 -T "another program" &
+xterm -geometry 60x10+40+40 -T "another program" 2>/dev/null &
 PIDS+=($!)
 "$DEMO/app/tavrino" &
 PIDS+=($!)
 sleep 3
 
-save() {
+# Saved after each scan, so the editor's title is the same for the next.
+scan_done() {
   local editor
   editor=$(xdotool search --onlyvisible --name "Mousepad\$" | head -n1)
   xdotool windowactivate --sync "$editor" key ctrl+s 2>/dev/null
   sleep 0.5
 }
-
-scan() {
-  printf '%s\r' "$1" > "$DEMO/scanner-end"
-  # Each byte is typed with the 20 ms pause after it.
-  sleep "$(awk -v n="${#1}" 'BEGIN { print (n + 1) * 0.02 + 0.7 }')"
-  save
-}
-
-if [ "$INTERACTIVE" -eq 1 ]; then
-  log "type a line and press Enter to scan it (digits and Latin letters; Ctrl+D ends)"
-  while IFS= read -r line; do scan "$line"; done
-else
-  for code in 4006381333931 "TAVRINO 2026" 9780201633610; do
-    log "scanner sends: $code<CR>"
-    scan "$code"
-  done
-fi
+demo_scans "$DEMO/scanner-end" "$INTERACTIVE"
 
 log "the editor received:"
 sed 's/^/    | /' "$DOCUMENT"

@@ -141,6 +141,8 @@ void TfrmTavrino::buildControls()
     connect(&BitBtn1, &QPushButton::clicked, [this] { application::guarded([this] { BitBtn1Click(); }); });
     connect(&btnSaveParams, &QPushButton::clicked, [this] { application::guarded([this] { btnSaveParamsClick(); }); });
     connect(&btnHide, &QPushButton::clicked, [this] { application::guarded([this] { btnHideClick(); }); });
+    // Retrying follows the port chosen now, so its device is the one watched.
+    connect(&cbComPort, &QComboBox::currentIndexChanged, [this] { watchPort(); });
     layOut();
 }
 

@@ -23,9 +23,13 @@ QImage image(const artwork::Canvas& canvas)
 
 QIcon glyph(artwork::Glyph which, int size)
 {
+    // Drawn for screens of a larger text size too, where Qt scales the
+    // window by 1.5 or 2: a picture drawn at that size stays sharp.
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(image(artwork::glyph(which, size, false))), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(image(artwork::glyph(which, size, true))), QIcon::Disabled);
+    for (const int pixels : {size, size * 3 / 2, size * 2}) {
+        icon.addPixmap(QPixmap::fromImage(image(artwork::glyph(which, pixels, false))), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(image(artwork::glyph(which, pixels, true))), QIcon::Disabled);
+    }
     return icon;
 }
 

@@ -61,7 +61,8 @@ bool SingleInstance::claimOrHandOver() { return shell::claimOrHandOver(*this) ==
 
 RunningCopy::Claim SingleInstance::claim()
 {
-    if (!lock_) lock_.reset(open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    // Not through a link another user may have put in a shared /tmp.
+    if (!lock_) lock_.reset(open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     // Without a lock file (a read-only /tmp) there is nothing to share: run.
     if (!lock_) return Claim::Ours;
     if (flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) return Claim::Ours;
@@ -136,6 +137,11 @@ void SingleInstance::serve()
     for (;;) {
         UniqueFd client(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!client) return;
+        // An abstract socket has no file permissions: only this user's own
+        // copies may ask.
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (getsockopt(client.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) continue;
         // A request is one short line, sent whole before the peer closes;
         // a peer that sends nothing is not waited for long.
         timeval bound{0, 200000};

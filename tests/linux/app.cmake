@@ -10,6 +10,20 @@ target_compile_definitions(linux_app_tests PRIVATE
 target_link_libraries(linux_app_tests PRIVATE tavrino_linux GTest::gtest_main)
 add_dependencies(linux_app_tests tavrino key_logger)
 add_test(NAME linux_app COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_app_tests>)
+# The window on a screen of a larger text size.
+add_test(NAME linux_app_144dpi COMMAND ${X_SESSION} --dpi 144 -- $<TARGET_FILE:linux_app_tests>
+         --gtest_filter=LinuxTavrino.TheWindowIs*)
 set_tests_properties(linux_app PROPERTIES
   ENVIRONMENT TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>
   TIMEOUT 600)
+set_tests_properties(linux_app_144dpi PROPERTIES
+  ENVIRONMENT "TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>;TAVRINO_TEST_DPI=144"
+  TIMEOUT 120)
+
+# The window's start in a session that has no tray.
+add_executable(linux_startup_tests startup_test.cpp child_process.cpp)
+target_include_directories(linux_startup_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(linux_startup_tests PRIVATE KEY_LOGGER_PATH="$<TARGET_FILE:key_logger>")
+target_link_libraries(linux_startup_tests PRIVATE tavrino_qt GTest::gtest)
+add_test(NAME linux_startup_no_tray COMMAND ${X_SESSION} --no-tray -- $<TARGET_FILE:linux_startup_tests>)
+set_tests_properties(linux_startup_no_tray PROPERTIES TIMEOUT 120)

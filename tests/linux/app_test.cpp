@@ -4,6 +4,14 @@
 #include "tests/linux/logger_process.h"
 #include "tests/linux/tavrino_run.h"
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,16 +160,69 @@ TEST_F(LinuxTavrino, ASecondStartShowsTheRunningCopysWindowAndExitsZero)
     EXPECT_TRUE(run.app().running());
 }
 
-TEST_F(LinuxTavrino, TheWindowIs318By244AtNinetySixDpi)
+// The session's text size; the window is 318 by 244 at 96 dpi.
+int sessionDpi()
+{
+    const char* dpi = std::getenv("TAVRINO_TEST_DPI");
+    return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+
+TEST_F(LinuxTavrino, TheWindowIs318By244ScaledByTheScreensDpi)
 {
     startWithScanner({});
     ASSERT_EQ(startAgain(), 0);
     const tests::WindowId window = shownWindow();
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(screen.sizeOf(window).width, 318);
-    EXPECT_EQ(screen.sizeOf(window).height, 244);
+    const std::map<int, tests::Size> expected{{96, {318, 244}}, {144, {477, 366}}};
+    ASSERT_EQ(expected.count(sessionDpi()), 1u) << sessionDpi() << " dpi has no row";
+    EXPECT_EQ(screen.sizeOf(window).width, expected.at(sessionDpi()).width);
+    EXPECT_EQ(screen.sizeOf(window).height, expected.at(sessionDpi()).height);
     // For the eye: the tray and the window.
-    tests::runCommand({"/usr/bin/import", "-window", "root", SCREENSHOT_DIR "/linux-window.png"});
+    const std::string shot = std::string(SCREENSHOT_DIR) + "/linux-window-" + std::to_string(sessionDpi()) + "dpi.png";
+    tests::runCommand({"/usr/bin/import", "-window", "root", shot});
+}
+
+// The local socket by which later copies reach the running one: the abstract
+// names ("@tavrino-…") that /proc/net/unix lists.
+std::vector<std::string> tavrinoSockets()
+{
+    std::vector<std::string> names;
+    std::ifstream table("/proc/net/unix");
+    for (std::string line; std::getline(table, line);)
+        if (const auto at = line.find(" @tavrino-"); at != std::string::npos) names.push_back(line.substr(at + 2));
+    return names;
+}
+
+// Sends a request to that socket as the given user, from a child process.
+bool requestAs(uid_t user, const std::string& name, const std::string& request)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setuid(user) != 0) _exit(2);
+        const int peer = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        name.copy(address.sun_path + 1, sizeof(address.sun_path) - 2);
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (connect(peer, reinterpret_cast<const sockaddr*>(&address), length) != 0) _exit(3);
+        _exit(send(peer, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size()) ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(LinuxTavrino, OnlyItsOwnUserMayEndItThroughItsSocket)
+{
+    if (getuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
+    startWithScanner({});
+    const auto sockets = tavrinoSockets();
+    ASSERT_EQ(sockets.size(), 1u);
+    constexpr uid_t Nobody = 65534;
+    ASSERT_TRUE(requestAs(Nobody, sockets.front(), "end\n"));
+    EXPECT_FALSE(run.app().waitForExit(1s).has_value()) << "another user ended it";
+    ASSERT_TRUE(requestAs(getuid(), sockets.front(), "end\n"));
+    EXPECT_EQ(run.app().waitForExit(10s), 0);
 }
 
 TEST(LinuxTavrinoWithoutX, SaysSoInOneLineAndFails)

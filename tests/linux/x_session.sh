@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command in a private X session of its own and exits with its status.
 #
-#   tests/linux/x_session.sh [--no-wm] [--no-tray] -- command args...
+#   tests/linux/x_session.sh [--no-wm] [--no-tray] [--dpi N] -- command args...
 #
 # The session: Xvfb on a free display number (1280x1024x24, no TCP), the
 # openbox window manager (unless --no-wm) and a trayer system tray at the
@@ -20,14 +20,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 key_logger=${TAVRINO_KEY_LOGGER:-$here/../../build/native/tests/linux/key_logger}
 with_wm=1
 with_tray=1
+dpi=96
 
-usage() { echo "usage: $0 [--no-wm] [--no-tray] -- command args..." >&2; exit 2; }
+usage() { echo "usage: $0 [--no-wm] [--no-tray] [--dpi N] -- command args..." >&2; exit 2; }
 fail() { echo "x_session: $*" >&2; exit 1; }
 
 while [ $# -gt 0 ]; do
   case $1 in
     --no-wm) with_wm=0 ;;
     --no-tray) with_tray=0 ;;
+    --dpi) [ $# -ge 2 ] || usage; dpi=$2; shift ;;
     --) shift; break ;;
     *) usage ;;
   esac
@@ -66,7 +68,7 @@ poll() {
 display_named() { [ -s "$session_dir/display" ]; }
 wm_check_on_root() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset \
   3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
 started+=($!)
 if ! poll "${started[-1]}" 10 display_named; then
@@ -75,6 +77,11 @@ if ! poll "${started[-1]}" 10 display_named; then
 fi
 DISPLAY=":$(head -n1 "$session_dir/display")"
 export DISPLAY
+
+# Qt and other toolkits take the screen's text size from the X resources.
+if [ "$dpi" != 96 ]; then
+  echo "Xft.dpi: $dpi" | xrdb -merge || fail "xrdb did not take Xft.dpi"
+fi
 
 # The helpers keep their settings and caches in the session, not in $HOME.
 helper_env=(env XDG_CONFIG_HOME="$session_dir/config" XDG_CACHE_HOME="$session_dir/cache")
