@@ -43,8 +43,7 @@ make_deb() (
 
   config="$build/CPackConfig.cmake"
   version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$config")
-  revision=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_RELEASE "\(.*\)")$/\1/p' "$config")
-  deb="tavrino_${version}-${revision}_$(dpkg --print-architecture).deb"
+  deb="tavrino_${version}_$(dpkg --print-architecture).deb"
 
   mkdir -p "$out" || exit 1
   # One of an earlier run would pass for this one's should it fail.

@@ -13,21 +13,19 @@ source "$root/tests/scripts/lib/checks.sh"
 source "$root/scripts/lib/common.sh"
 ensure_packages "${DEB_PACKAGES[@]}" || exit 1
 
-project_version=$(sed -n 's/^project(Tavrino VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
-# The Debian version: the project's with the revision of the changelog's top entry.
-deb_version=$(sed -n '1s/^tavrino (\([^)]*\)) .*/\1/p' "$root/package/linux/changelog")
-deb="$work/out/tavrino_${deb_version}_amd64.deb"
+# The package's version is the project's one version number.
+version=$(sed -n 's/^project(Tavrino VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || { echo "FAIL  no project(Tavrino VERSION ...) in CMakeLists.txt"; exit 1; }
+deb="$work/out/tavrino_${version}_amd64.deb"
 
 echo "scripts/package.sh --linux-only:"
 bash "$root/scripts/package.sh" --linux-only --out "$work/out" >"$work/package.log" 2>&1
 package_status=$?
 check "the command succeeds" test $package_status -eq 0
-check "the changelog's top entry is the project's version $project_version" \
-  bash -c "[[ '$deb_version' == '$project_version'-[0-9]* ]]"
-check "it writes tavrino_${deb_version}_amd64.deb" test -f "$deb"
+check "it writes tavrino_${version}_amd64.deb" test -f "$deb"
 check "it builds no Windows release" bash -c "! grep -q 'windows release build' '$work/package.log'"
 check "it writes nothing else into --out" test "$(ls -A "$work/out" 2>/dev/null)" = "${deb##*/}"
-check "it prints lintian's findings" grep -q "lintian tavrino_${deb_version}_amd64.deb" "$work/package.log"
+check "it prints lintian's findings" grep -q "lintian tavrino_${version}_amd64.deb" "$work/package.log"
 if [ ! -f "$deb" ]; then
   tail -40 "$work/package.log"
   checks_done
@@ -64,7 +62,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends_on() { field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -qx "$1"; }
 check "Package: tavrino" test "$(field Package)" = tavrino
 check "Architecture: amd64" test "$(field Architecture)" = amd64
-check "Version: $deb_version" test "$(field Version)" = "$deb_version"
+check "Version: $version" test "$(field Version)" = "$version"
 check "Section: utils" test "$(field Section)" = utils
 check "a Maintainer with an address" bash -c "[[ '$(field Maintainer)' == *'<'*@*'>' ]]"
 check "a one-line summary and a longer description" test "$(field Description | wc -l)" -gt 3
@@ -93,7 +91,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 check "the README is the project's" cmp -s "$root/README.md" "$installed/usr/share/doc/tavrino/README"
 check "the changelog's top entry is the package's version" \
-  bash -c "gzip -dc '$installed/usr/share/doc/tavrino/changelog.Debian.gz' | head -1 | grep -q '^tavrino ($deb_version) '"
+  bash -c "gzip -dc '$installed/usr/share/doc/tavrino/changelog.Debian.gz' | head -1 | grep -q '^tavrino ($version) '"
 check "the manual page is compressed roff" bash -c "gzip -dc '$installed/usr/share/man/man1/tavrino.1.gz' | grep -q '^\.TH TAVRINO 1'"
 
 echo "lintian:"
