@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -38,14 +37,16 @@ std::string failure(const char* call, int error)
 }
 
 // Raw 8N1 bytes, no handshake of either kind, the modem lines ignored (a
-// scanner has no carrier), reads that return at once with what is there.
+// scanner has no carrier). With the descriptor non-blocking, VMIN 1 makes
+// a read with nothing there fail with EAGAIN, so that a read of 0 bytes
+// means the tty was hung up, and an idle poll is one system call.
 void setLineSettings(termios& settings)
 {
     cfmakeraw(&settings);
     settings.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR);
     settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
     settings.c_cflag |= CS8 | CLOCAL | CREAD;
-    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
 }
 
@@ -163,15 +164,9 @@ void TermiosSerialPort::poll()
         if (OnReceiveData) OnReceiveData(*this, buffer_.data(), static_cast<std::uint32_t>(received));
         return;
     }
-    if (received < 0 && errno == EINTR) return;
-    if (received < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return lose(failure("read", errno));
-
-    // Nothing to read (0 or EAGAIN): a hung-up tty says so only here.
-    pollfd state{fd_.get(), POLLIN, 0};
-    const int ready = ::poll(&state, 1, 0);
-    if (ready < 0 && errno != EINTR) return lose(failure("poll", errno));
-    if (ready > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-        return lose(std::string("poll: ") + ((state.revents & POLLHUP) != 0 ? "hang-up" : "error on the device"));
+    if (received == 0) return lose("read: hang-up");
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
+    lose(failure("read", errno));
 }
 
 } // namespace platform::posix

@@ -403,7 +403,9 @@ TEST_F(SocatPair, LineSettingsAtEachRate)
                                  "cread", "-icanon", "-echo", "-isig", "-iexten", "-opost", "-icrnl", "-inlcr",
                                  "-igncr", "-istrip", "-inpck"})
             EXPECT_TRUE(stty.has(word)) << word << " in\n" << stty.text;
-        EXPECT_NE(stty.text.find("min = 0;"), std::string::npos) << stty.text;
+        // With the descriptor non-blocking: an idle read fails at once, a
+        // hung-up one reads 0.
+        EXPECT_NE(stty.text.find("min = 1;"), std::string::npos) << stty.text;
         EXPECT_NE(stty.text.find("time = 0;"), std::string::npos) << stty.text;
 
         port.Close();
@@ -620,6 +622,24 @@ TEST_F(SocatPair, FarEndGoneIsLostOnceThenReopens)
     timer_.advance(SerialPort::PollingDelayMs);
     EXPECT_EQ(received.bytes, "again");
     EXPECT_EQ(received.lost, 1);
+}
+
+// An unplugged USB adapter hangs its tty up: reads give 0 bytes from then on.
+TEST_F(SocatPair, AHungUpTtyIsLostWhileAnIdleOneIsNot)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "hanging a tty up needs root";
+    TermiosSerialPort port(timer_);
+    Received received;
+    received.attachTo(port);
+    port.SetPortName(a_);
+    ASSERT_TRUE(port.Open()) << port.LastError();
+    timer_.advance(5 * SerialPort::PollingDelayMs);
+    EXPECT_EQ(received.lost, 0) << "nothing arriving is no loss";
+
+    ASSERT_EQ(ioctl(port.descriptor(), TIOCVHANGUP), 0) << std::strerror(errno);
+    timer_.advance(SerialPort::PollingDelayMs);
+    EXPECT_EQ(received.lost, 1);
+    EXPECT_FALSE(port.Connected());
 }
 
 TEST_F(SocatPair, LossInsideAPollThatRaisesData)
