@@ -106,43 +106,44 @@ void TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
 
 void TfrmTavrino::buildControls()
 {
-    GroupBox1.setTitle(fromCp1251(captions::Application));
-    cbActivateWindow.setText(fromCp1251(captions::ActivateWindow));
-    edtAppName.setText(fromCp1251(captions::AppNameDesignText));
-    cbMaximizedWindow.setText(fromCp1251(captions::MaximizeWindow));
-    GroupBox2.setTitle(fromCp1251(captions::ScannerParameters));
-    Label1.setText(fromCp1251(captions::ComPort));
-    Label2.setText(fromCp1251(captions::BaudRate));
-    Label3.setText(fromCp1251(captions::Delay));
-    for (const std::string& baud : settings::baudItems()) cbBaudRate.addItem(fromCp1251(baud));
-    cbBaudRate.setCurrentIndex(-1);
-    btnConnect.setText(fromCp1251(relay::texts::Connect));
-    btnConnect.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    edtDelay.setRange(settings::MinDelay, settings::MaxDelay);
-    edtDelay.setValue(settings::MinDelay);
-    BitBtn1.setText(fromCp1251(captions::Test));
+    controls_ = std::make_unique<FormControls>(this);
+    controls_->GroupBox1.setTitle(fromCp1251(captions::Application));
+    controls_->cbActivateWindow.setText(fromCp1251(captions::ActivateWindow));
+    controls_->edtAppName.setText(fromCp1251(captions::AppNameDesignText));
+    controls_->cbMaximizedWindow.setText(fromCp1251(captions::MaximizeWindow));
+    controls_->GroupBox2.setTitle(fromCp1251(captions::ScannerParameters));
+    controls_->Label1.setText(fromCp1251(captions::ComPort));
+    controls_->Label2.setText(fromCp1251(captions::BaudRate));
+    controls_->Label3.setText(fromCp1251(captions::Delay));
+    for (const std::string& baud : settings::baudItems()) controls_->cbBaudRate.addItem(fromCp1251(baud));
+    controls_->cbBaudRate.setCurrentIndex(-1);
+    controls_->btnConnect.setText(fromCp1251(relay::texts::Connect));
+    controls_->btnConnect.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    controls_->edtDelay.setRange(settings::MinDelay, settings::MaxDelay);
+    controls_->edtDelay.setValue(settings::MinDelay);
+    controls_->BitBtn1.setText(fromCp1251(captions::Test));
     // The last relayed text is shown as it is: no markup, no access key.
-    lblScanString.setTextFormat(Qt::PlainText);
-    Panel1.setFrameShape(QFrame::NoFrame);
-    btnSaveParams.setText(fromCp1251(captions::Save));
-    btnHide.setText(fromCp1251(captions::Hide));
+    controls_->lblScanString.setTextFormat(Qt::PlainText);
+    controls_->Panel1.setFrameShape(QFrame::NoFrame);
+    controls_->btnSaveParams.setText(fromCp1251(captions::Save));
+    controls_->btnHide.setText(fromCp1251(captions::Hide));
 
-    setTabOrder(&cbActivateWindow, &edtAppName);
-    setTabOrder(&edtAppName, &cbMaximizedWindow);
-    setTabOrder(&cbMaximizedWindow, &btnHide);
-    setTabOrder(&btnHide, &btnSaveParams);
-    setTabOrder(&btnSaveParams, &cbComPort);
-    setTabOrder(&cbComPort, &cbBaudRate);
-    setTabOrder(&cbBaudRate, &btnConnect);
-    setTabOrder(&btnConnect, &edtDelay);
-    setTabOrder(&edtDelay, &BitBtn1);
+    setTabOrder(&controls_->cbActivateWindow, &controls_->edtAppName);
+    setTabOrder(&controls_->edtAppName, &controls_->cbMaximizedWindow);
+    setTabOrder(&controls_->cbMaximizedWindow, &controls_->btnHide);
+    setTabOrder(&controls_->btnHide, &controls_->btnSaveParams);
+    setTabOrder(&controls_->btnSaveParams, &controls_->cbComPort);
+    setTabOrder(&controls_->cbComPort, &controls_->cbBaudRate);
+    setTabOrder(&controls_->cbBaudRate, &controls_->btnConnect);
+    setTabOrder(&controls_->btnConnect, &controls_->edtDelay);
+    setTabOrder(&controls_->edtDelay, &controls_->BitBtn1);
 
-    connect(&btnConnect, &QToolButton::clicked, [this] { application::guarded([this] { btnConnectClick(); }); });
-    connect(&BitBtn1, &QPushButton::clicked, [this] { application::guarded([this] { BitBtn1Click(); }); });
-    connect(&btnSaveParams, &QPushButton::clicked, [this] { application::guarded([this] { btnSaveParamsClick(); }); });
-    connect(&btnHide, &QPushButton::clicked, [this] { application::guarded([this] { btnHideClick(); }); });
+    connect(&controls_->btnConnect, &QToolButton::clicked, [this] { application::guarded([this] { btnConnectClick(); }); });
+    connect(&controls_->BitBtn1, &QPushButton::clicked, [this] { application::guarded([this] { BitBtn1Click(); }); });
+    connect(&controls_->btnSaveParams, &QPushButton::clicked, [this] { application::guarded([this] { btnSaveParamsClick(); }); });
+    connect(&controls_->btnHide, &QPushButton::clicked, [this] { application::guarded([this] { btnHideClick(); }); });
     // Retrying follows the port chosen now, so its device is the one watched.
-    connect(&cbComPort, &QComboBox::currentIndexChanged, [this] { watchPort(); });
+    connect(&controls_->cbComPort, &QComboBox::currentIndexChanged, [this] { watchPort(); });
     layOut();
 }
 
@@ -156,7 +157,7 @@ void TfrmTavrino::layOut()
     const QString groupStyle = QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: %2px; padding: 0 %3px; }");
-    for (QGroupBox* group : {&GroupBox1, &GroupBox2})
+    for (QGroupBox* group : {&controls_->GroupBox1, &controls_->GroupBox2})
         group->setStyleSheet(groupStyle.arg(scale(layout::FontPixels) / 2).arg(scale(6)).arg(scale(2)));
 
     struct Placement {
@@ -166,13 +167,13 @@ void TfrmTavrino::layOut()
     const layout::Box delayBox{layout::edtDelay.x, layout::edtDelay.y,
                                layout::edtDelay.width + layout::udDelay.width, layout::edtDelay.height};
     const std::array<Placement, 17> placements{{
-        {&GroupBox1, layout::GroupBox1}, {&cbActivateWindow, layout::cbActivateWindow},
-        {&edtAppName, layout::edtAppName}, {&cbMaximizedWindow, layout::cbMaximizedWindow},
-        {&GroupBox2, layout::GroupBox2}, {&Label1, layout::Label1}, {&cbComPort, layout::cbComPort},
-        {&Label2, layout::Label2}, {&cbBaudRate, layout::cbBaudRate}, {&btnConnect, layout::btnConnect},
-        {&Label3, layout::Label3}, {&edtDelay, delayBox}, {&BitBtn1, layout::BitBtn1},
-        {&lblScanString, layout::lblScanString}, {&Panel1, layout::Panel1},
-        {&btnSaveParams, layout::btnSaveParams}, {&btnHide, layout::btnHide},
+        {&controls_->GroupBox1, layout::GroupBox1}, {&controls_->cbActivateWindow, layout::cbActivateWindow},
+        {&controls_->edtAppName, layout::edtAppName}, {&controls_->cbMaximizedWindow, layout::cbMaximizedWindow},
+        {&controls_->GroupBox2, layout::GroupBox2}, {&controls_->Label1, layout::Label1}, {&controls_->cbComPort, layout::cbComPort},
+        {&controls_->Label2, layout::Label2}, {&controls_->cbBaudRate, layout::cbBaudRate}, {&controls_->btnConnect, layout::btnConnect},
+        {&controls_->Label3, layout::Label3}, {&controls_->edtDelay, delayBox}, {&controls_->BitBtn1, layout::BitBtn1},
+        {&controls_->lblScanString, layout::lblScanString}, {&controls_->Panel1, layout::Panel1},
+        {&controls_->btnSaveParams, layout::btnSaveParams}, {&controls_->btnHide, layout::btnHide},
     }};
     for (const auto& [control, box] : placements) {
         if (box.width == 0) { // a label sized to its caption
@@ -183,39 +184,40 @@ void TfrmTavrino::layOut()
         }
     }
     const int glyph = scale(layout::GlyphPixels);
-    btnConnect.setIcon(pictures::glyph(artwork::Glyph::Connect, glyph));
-    btnSaveParams.setIcon(pictures::glyph(artwork::Glyph::Save, glyph));
-    btnHide.setIcon(pictures::glyph(artwork::Glyph::Hide, glyph));
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{&btnConnect, &btnSaveParams, &btnHide})
+    controls_->btnConnect.setIcon(pictures::glyph(artwork::Glyph::Connect, glyph));
+    controls_->btnSaveParams.setIcon(pictures::glyph(artwork::Glyph::Save, glyph));
+    controls_->btnHide.setIcon(pictures::glyph(artwork::Glyph::Hide, glyph));
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             &controls_->btnConnect, &controls_->btnSaveParams, &controls_->btnHide})
         button->setIconSize(QSize(glyph, glyph));
     setFixedSize(scale(layout::ClientWidth), scale(layout::ClientHeight));
 }
 
 // --- live settings and what the relay and link control show -------------
 
-bool TfrmTavrino::activateWindow() const { return cbActivateWindow.isChecked(); }
-std::string TfrmTavrino::targetTitle() const { return toCp1251(edtAppName.text()); }
-bool TfrmTavrino::maximizeWindow() const { return cbMaximizedWindow.isChecked(); }
-std::string TfrmTavrino::portText() const { return cbComPort.chosen(); }
+bool TfrmTavrino::activateWindow() const { return controls_->cbActivateWindow.isChecked(); }
+std::string TfrmTavrino::targetTitle() const { return toCp1251(controls_->edtAppName.text()); }
+bool TfrmTavrino::maximizeWindow() const { return controls_->cbMaximizedWindow.isChecked(); }
+std::string TfrmTavrino::portText() const { return controls_->cbComPort.chosen(); }
 std::string TfrmTavrino::baudText() const
 {
-    return cbBaudRate.currentIndex() < 0 ? std::string() : toCp1251(cbBaudRate.currentText());
+    return controls_->cbBaudRate.currentIndex() < 0 ? std::string() : toCp1251(controls_->cbBaudRate.currentText());
 }
-int TfrmTavrino::delay() const { return edtDelay.value(); }
+int TfrmTavrino::delay() const { return controls_->edtDelay.value(); }
 
 void TfrmTavrino::showLoaded(const settings::LoadedSettings& loaded)
 {
-    edtAppName.setText(fromCp1251(loaded.title));
-    cbActivateWindow.setChecked(loaded.activate);
-    cbMaximizedWindow.setChecked(loaded.maximize);
-    cbComPort.choose(loaded.port);
-    cbBaudRate.setCurrentIndex(loaded.baudIndex);
-    edtDelay.setValue(loaded.delay);
+    controls_->edtAppName.setText(fromCp1251(loaded.title));
+    controls_->cbActivateWindow.setChecked(loaded.activate);
+    controls_->cbMaximizedWindow.setChecked(loaded.maximize);
+    controls_->cbComPort.choose(loaded.port);
+    controls_->cbBaudRate.setCurrentIndex(loaded.baudIndex);
+    controls_->edtDelay.setValue(loaded.delay);
 }
 
-void TfrmTavrino::showStatus(const std::string& text) { lblScanString.setText(fromCp1251(text)); }
-std::string TfrmTavrino::caption() const { return toCp1251(btnConnect.text()); }
-void TfrmTavrino::setCaption(const std::string& caption) { btnConnect.setText(fromCp1251(caption)); }
+void TfrmTavrino::showStatus(const std::string& text) { controls_->lblScanString.setText(fromCp1251(text)); }
+std::string TfrmTavrino::caption() const { return toCp1251(controls_->btnConnect.text()); }
+void TfrmTavrino::setCaption(const std::string& caption) { controls_->btnConnect.setText(fromCp1251(caption)); }
 
 void TfrmTavrino::show(const std::string& text, const std::string& caption, unsigned flags)
 {

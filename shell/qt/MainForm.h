@@ -14,22 +14,14 @@
 #include "shell/common/form_rules.h"
 #include "shell/common/startup.h"
 #include "shell/qt/application.h"
-#include "shell/qt/port_list_box.h"
+#include "shell/qt/form_controls.h"
 #include "shell/qt/qt_timer.h"
 #include "shell/qt/tray_icon.h"
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSocketNotifier>
-#include <QSpinBox>
-#include <QToolButton>
 #include <QWidget>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 namespace shell::qt {
@@ -121,26 +113,8 @@ private:
     Startup startup_;
     bool shownBefore_ = false;
 
-public:
-    // Controls, children of the window, the group boxes and the panel.
-    QGroupBox GroupBox1{this};
-    QCheckBox cbActivateWindow{&GroupBox1};
-    QLineEdit edtAppName{&GroupBox1};
-    QCheckBox cbMaximizedWindow{&GroupBox1};
-    QGroupBox GroupBox2{this};
-    QLabel Label1{&GroupBox2};
-    PortListBox cbComPort{&GroupBox2};
-    QLabel Label2{&GroupBox2};
-    QComboBox cbBaudRate{&GroupBox2};
-    QToolButton btnConnect{&GroupBox2};
-    QLabel Label3{&GroupBox2};
-    // The delay box and its arrows are one control here.
-    QSpinBox edtDelay{&GroupBox2};
-    QPushButton BitBtn1{&GroupBox2};
-    QLabel lblScanString{&GroupBox2};
-    QFrame Panel1{this};
-    QPushButton btnSaveParams{&Panel1};
-    QPushButton btnHide{&Panel1};
+    // Last: gone before the components they show.
+    std::unique_ptr<FormControls> controls_;
 };
 
 } // namespace shell::qt
