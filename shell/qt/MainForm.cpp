@@ -44,7 +44,10 @@ QMessageBox::Icon iconOf(unsigned flags)
 }
 
 // Box texts break lines with CR LF, as on Windows.
-QString boxText(const std::string& text) { return fromCp1251(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString boxText(const std::string& text)
+{
+    return fromCp1251(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 } // namespace
 
@@ -55,8 +58,8 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
       startup_(Startup::Steps{
           [this, &options] {
               if (options.instance == nullptr) return;
-              options.instance->listen([this] { application::guarded([this] { startup_.showRequested(); }); },
-                                       [this] { application::guarded([this] { N2Click(); }); });
+              options.instance->listen(application::guardedSlot([this] { startup_.showRequested(); }),
+                                       application::guardedSlot([this] { N2Click(); }));
           },
           [this, &options] { addTrayIcon(options.trayRetryBound); },
           [this] { buildControls(); },
@@ -74,20 +77,20 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
     open->setFont(bold);
     PopupMenu1.setDefaultAction(open);
     QAction* exit = PopupMenu1.addAction(fromCp1251(captions::ExitProgram));
-    connect(open, &QAction::triggered, [this] { application::guarded([this] { N1Click(); }); });
-    connect(exit, &QAction::triggered, [this] { application::guarded([this] { N2Click(); }); });
+    connect(open, &QAction::triggered, application::guardedSlot([this] { N1Click(); }));
+    connect(exit, &QAction::triggered, application::guardedSlot([this] { N2Click(); }));
     TrayIcon1.setPopupMenu(&PopupMenu1);
-    TrayIcon1.OnDblClick = [this] { application::guarded([this] { TrayIcon1DblClick(); }); };
-    Timer1.OnTimer = [this] { application::guarded([this] { Timer1Timer(); }); };
+    TrayIcon1.OnDblClick = application::guardedSlot([this] { TrayIcon1DblClick(); });
+    Timer1.OnTimer = application::guardedSlot([this] { Timer1Timer(); });
     CPD.OnReceiveData = [this](platform::SerialPort& sender, const std::uint8_t* data, std::uint32_t size) {
         application::guarded([&] { CPDReceiveData(sender, data, size); });
     };
     // Reported from inside the poll; handled once the poll has returned.
     CPD.OnConnectionLost = [this](platform::SerialPort&) {
-        QMetaObject::invokeMethod(this, [this] { application::guarded([this] { CPDConnectionLost(); }); },
+        QMetaObject::invokeMethod(this, application::guardedSlot([this] { CPDConnectionLost(); }),
                                   Qt::QueuedConnection);
     };
-    connect(&deviceNotifier_, &QSocketNotifier::activated, [this] { application::guarded([this] { onDeviceEvents(); }); });
+    connect(&deviceNotifier_, &QSocketNotifier::activated, application::guardedSlot([this] { onDeviceEvents(); }));
 
     try {
         startup_.run();
@@ -138,10 +141,11 @@ void TfrmTavrino::buildControls()
     setTabOrder(&controls_->btnConnect, &controls_->edtDelay);
     setTabOrder(&controls_->edtDelay, &controls_->BitBtn1);
 
-    connect(&controls_->btnConnect, &QToolButton::clicked, [this] { application::guarded([this] { btnConnectClick(); }); });
-    connect(&controls_->BitBtn1, &QPushButton::clicked, [this] { application::guarded([this] { BitBtn1Click(); }); });
-    connect(&controls_->btnSaveParams, &QPushButton::clicked, [this] { application::guarded([this] { btnSaveParamsClick(); }); });
-    connect(&controls_->btnHide, &QPushButton::clicked, [this] { application::guarded([this] { btnHideClick(); }); });
+    connect(&controls_->btnConnect, &QToolButton::clicked, application::guardedSlot([this] { btnConnectClick(); }));
+    connect(&controls_->BitBtn1, &QPushButton::clicked, application::guardedSlot([this] { BitBtn1Click(); }));
+    connect(&controls_->btnSaveParams, &QPushButton::clicked,
+            application::guardedSlot([this] { btnSaveParamsClick(); }));
+    connect(&controls_->btnHide, &QPushButton::clicked, application::guardedSlot([this] { btnHideClick(); }));
     // Retrying follows the port chosen now, so its device is the one watched.
     connect(&controls_->cbComPort, &QComboBox::currentIndexChanged, [this] { watchPort(); });
     layOut();
@@ -149,6 +153,7 @@ void TfrmTavrino::buildControls()
 
 void TfrmTavrino::layOut()
 {
+    FormControls& c = *controls_;
     const double dpi = screen() != nullptr ? screen()->logicalDotsPerInchY() : layout::DesignDpi;
     const auto scale = [dpi](int value) { return static_cast<int>(value * dpi / layout::DesignDpi + 0.5); };
     setFont(formFont(scale(layout::FontPixels)));
@@ -157,7 +162,7 @@ void TfrmTavrino::layOut()
     const QString groupStyle = QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: %2px; padding: 0 %3px; }");
-    for (QGroupBox* group : {&controls_->GroupBox1, &controls_->GroupBox2})
+    for (QGroupBox* group : {&c.GroupBox1, &c.GroupBox2})
         group->setStyleSheet(groupStyle.arg(scale(layout::FontPixels) / 2).arg(scale(6)).arg(scale(2)));
 
     struct Placement {
@@ -167,13 +172,13 @@ void TfrmTavrino::layOut()
     const layout::Box delayBox{layout::edtDelay.x, layout::edtDelay.y,
                                layout::edtDelay.width + layout::udDelay.width, layout::edtDelay.height};
     const std::array<Placement, 17> placements{{
-        {&controls_->GroupBox1, layout::GroupBox1}, {&controls_->cbActivateWindow, layout::cbActivateWindow},
-        {&controls_->edtAppName, layout::edtAppName}, {&controls_->cbMaximizedWindow, layout::cbMaximizedWindow},
-        {&controls_->GroupBox2, layout::GroupBox2}, {&controls_->Label1, layout::Label1}, {&controls_->cbComPort, layout::cbComPort},
-        {&controls_->Label2, layout::Label2}, {&controls_->cbBaudRate, layout::cbBaudRate}, {&controls_->btnConnect, layout::btnConnect},
-        {&controls_->Label3, layout::Label3}, {&controls_->edtDelay, delayBox}, {&controls_->BitBtn1, layout::BitBtn1},
-        {&controls_->lblScanString, layout::lblScanString}, {&controls_->Panel1, layout::Panel1},
-        {&controls_->btnSaveParams, layout::btnSaveParams}, {&controls_->btnHide, layout::btnHide},
+        {&c.GroupBox1, layout::GroupBox1}, {&c.cbActivateWindow, layout::cbActivateWindow},
+        {&c.edtAppName, layout::edtAppName}, {&c.cbMaximizedWindow, layout::cbMaximizedWindow},
+        {&c.GroupBox2, layout::GroupBox2}, {&c.Label1, layout::Label1}, {&c.cbComPort, layout::cbComPort},
+        {&c.Label2, layout::Label2}, {&c.cbBaudRate, layout::cbBaudRate}, {&c.btnConnect, layout::btnConnect},
+        {&c.Label3, layout::Label3}, {&c.edtDelay, delayBox}, {&c.BitBtn1, layout::BitBtn1},
+        {&c.lblScanString, layout::lblScanString}, {&c.Panel1, layout::Panel1},
+        {&c.btnSaveParams, layout::btnSaveParams}, {&c.btnHide, layout::btnHide},
     }};
     for (const auto& [control, box] : placements) {
         if (box.width == 0) { // a label sized to its caption
@@ -184,11 +189,11 @@ void TfrmTavrino::layOut()
         }
     }
     const int glyph = scale(layout::GlyphPixels);
-    controls_->btnConnect.setIcon(pictures::glyph(artwork::Glyph::Connect, glyph));
-    controls_->btnSaveParams.setIcon(pictures::glyph(artwork::Glyph::Save, glyph));
-    controls_->btnHide.setIcon(pictures::glyph(artwork::Glyph::Hide, glyph));
+    c.btnConnect.setIcon(pictures::glyph(artwork::Glyph::Connect, glyph));
+    c.btnSaveParams.setIcon(pictures::glyph(artwork::Glyph::Save, glyph));
+    c.btnHide.setIcon(pictures::glyph(artwork::Glyph::Hide, glyph));
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             &controls_->btnConnect, &controls_->btnSaveParams, &controls_->btnHide})
+             &c.btnConnect, &c.btnSaveParams, &c.btnHide})
         button->setIconSize(QSize(glyph, glyph));
     setFixedSize(scale(layout::ClientWidth), scale(layout::ClientHeight));
 }

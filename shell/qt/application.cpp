@@ -20,7 +20,10 @@ void errorBox(QWidget* owner, const QString& caption, const QString& text)
 }
 
 // A hidden window would place its box out of sight.
-QWidget* visibleOwner() { return applicationWindow != nullptr && applicationWindow->isVisible() ? applicationWindow : nullptr; }
+QWidget* visibleOwner()
+{
+    return applicationWindow != nullptr && applicationWindow->isVisible() ? applicationWindow : nullptr;
+}
 
 } // namespace
 

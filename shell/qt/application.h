@@ -30,6 +30,12 @@ template <typename Handler> void guarded(Handler&& handler)
     }
 }
 
+// The handler as a slot: guarded each time it runs.
+template <typename Handler> auto guardedSlot(Handler handler)
+{
+    return [handler] { guarded(handler); };
+}
+
 // The box of a start-up that failed, titled "Application Error".
 void showStartupError(const std::exception& error);
 
