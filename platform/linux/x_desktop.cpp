@@ -232,6 +232,16 @@ void XDesktop::bringWindowToTop(WindowHandle window)
 
 // The window manager names a window active only once it has the focus, and
 // a menu of its own would be a window of its own.
-bool XDesktop::readyForKeys(WindowHandle) { return true; }
+// Keys go where the focus is: a window coming back from minimized is named
+// active a moment before the window manager has mapped it and moved the
+// focus there, and a key pressed in between would be lost.
+bool XDesktop::readyForKeys(WindowHandle window)
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(state_->display(), &focus, &revertTo);
+    if (focus == None || focus == PointerRoot) return false;
+    return belongsTo(toHandle(topLevelClientOf(state_->connection, focus)), window);
+}
 
 } // namespace platform::x11

@@ -4,10 +4,14 @@
 #include "tests/linux/logger_process.h"
 #include "tests/linux/tavrino_run.h"
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -182,14 +186,26 @@ TEST_F(LinuxTavrino, TheWindowIs318By244ScaledByTheScreensDpi)
     tests::runCommand({"/usr/bin/import", "-window", "root", shot});
 }
 
-// The local socket by which later copies reach the running one: the abstract
-// names ("@tavrino-…") that /proc/net/unix lists.
-std::vector<std::string> tavrinoSockets()
+// The local socket by which later copies reach the running one: of the
+// abstract names ("@tavrino-…") that /proc/net/unix lists, those of sockets
+// the process holds (other runs may have theirs).
+std::vector<std::string> tavrinoSocketsOf(pid_t pid)
 {
+    std::vector<std::string> held;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        held.push_back(std::filesystem::read_symlink(entry.path(), error).string()); // "socket:[inode]"
     std::vector<std::string> names;
     std::ifstream table("/proc/net/unix");
-    for (std::string line; std::getline(table, line);)
-        if (const auto at = line.find(" @tavrino-"); at != std::string::npos) names.push_back(line.substr(at + 2));
+    for (std::string line; std::getline(table, line);) {
+        const auto at = line.find(" @tavrino-");
+        if (at == std::string::npos) continue;
+        // Num RefCount Protocol Flags Type St Inode Path
+        std::istringstream fields(line);
+        std::string field, inode;
+        for (int column = 0; column < 7 && fields >> field; ++column) inode = field;
+        if (std::ranges::count(held, "socket:[" + inode + "]") != 0) names.push_back(line.substr(at + 2));
+    }
     return names;
 }
 
@@ -205,7 +221,10 @@ bool requestAs(uid_t user, const std::string& name, const std::string& request)
         name.copy(address.sun_path + 1, sizeof(address.sun_path) - 2);
         const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
         if (connect(peer, reinterpret_cast<const sockaddr*>(&address), length) != 0) _exit(3);
-        _exit(send(peer, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size()) ? 0 : 4);
+        // A refused peer may find the connection closed before it sends.
+        const bool sent = send(peer, request.data(), request.size(), MSG_NOSIGNAL) ==
+                          static_cast<ssize_t>(request.size());
+        _exit(sent || errno == EPIPE || errno == ECONNRESET ? 0 : 4);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -216,7 +235,7 @@ TEST_F(LinuxTavrino, OnlyItsOwnUserMayEndItThroughItsSocket)
 {
     if (getuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
     startWithScanner({});
-    const auto sockets = tavrinoSockets();
+    const auto sockets = tavrinoSocketsOf(run.pid());
     ASSERT_EQ(sockets.size(), 1u);
     constexpr uid_t Nobody = 65534;
     ASSERT_TRUE(requestAs(Nobody, sockets.front(), "end\n"));

@@ -211,10 +211,13 @@ TEST_F(Activation, MaximizesWhenAsked)
     };
     EXPECT_TRUE(waitUntil(maximized));
     EXPECT_TRUE(desktop.isMaximized(target->window()));
-    // The screen less the frame, its title bar and the tray's strip.
-    const tests::Size size = screen.sizeOf(target->window());
-    EXPECT_GE(size.width, screen.screenSize().width - 20);
-    EXPECT_GE(size.height, screen.screenSize().height - 100);
+    // The screen less the frame, its title bar and the tray's strip; the
+    // window manager may resize it a moment after it sets the state.
+    const tests::Size whole = screen.screenSize();
+    EXPECT_TRUE(waitUntil([&] {
+        const tests::Size size = screen.sizeOf(target->window());
+        return size.width >= whole.width - 20 && size.height >= whole.height - 100;
+    }));
 }
 
 TEST_F(Activation, TheKeysGoToTheModalDialogTheWindowShows)
@@ -309,7 +312,7 @@ TEST_F(NoWindowManager, ActivationRaisesAndFocusesTheWindow)
     relay::activateTargetWindow(CashDeskUpperCp1251, false, desktop);
     press("\x35");
 
-    EXPECT_EQ(screen.inputFocus(), target->window());
+    EXPECT_TRUE(tests::waitUntil([&] { return screen.inputFocus() == target->window(); }));
     EXPECT_EQ(screen.rootChildren().back(), target->window());
     EXPECT_EQ(desktop.foregroundWindow(), target->window());
     EXPECT_EQ(target->waitForKeys(1), Keys{"5"});
@@ -322,9 +325,12 @@ TEST_F(NoWindowManager, MaximizeGivesTheWindowTheWholeScreen)
 
     relay::activateTargetWindow(CashDeskUpperCp1251, true, desktop);
 
-    const tests::Size size = screen.sizeOf(target->window());
-    EXPECT_EQ(size.width, screen.screenSize().width);
-    EXPECT_EQ(size.height, screen.screenSize().height);
+    // Requests of another connection: the server takes them in its own time.
+    const tests::Size whole = screen.screenSize();
+    EXPECT_TRUE(tests::waitUntil([&] {
+        const tests::Size size = screen.sizeOf(target->window());
+        return size.width == whole.width && size.height == whole.height;
+    })) << screen.sizeOf(target->window()).width << "x" << screen.sizeOf(target->window()).height;
 }
 
 TEST(NoDisplay, TheDesktopCannotBeMade)
