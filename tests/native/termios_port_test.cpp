@@ -140,6 +140,24 @@ int waitForQueue(int fd, int atLeast)
     return queued(fd);
 }
 
+struct Received {
+    std::vector<std::uint32_t> chunks;
+    std::string bytes;
+    int lost = 0;
+
+    void attachTo(SerialPort& port)
+    {
+        port.OnReceiveData = [this](SerialPort&, const std::uint8_t* data, std::uint32_t size) {
+            chunks.push_back(size);
+            bytes.append(reinterpret_cast<const char*>(data), size);
+        };
+        port.OnConnectionLost = [this](SerialPort& sender) {
+            EXPECT_FALSE(sender.Connected()) << "closed before it is told";
+            ++lost;
+        };
+    }
+};
+
 // A pty pair by socat: the port opens DIR/a, the test plays the scanner on
 // DIR/b.
 class SocatPair : public ::testing::Test {
@@ -223,28 +241,19 @@ protected:
         close(fd);
     }
 
+    // Open on the cable's end, its events counted.
+    void openCounted(TermiosSerialPort& port, Received& received)
+    {
+        received.attachTo(port);
+        port.SetPortName(a_);
+        ASSERT_TRUE(port.Open()) << port.LastError();
+    }
+
     std::string folder_, a_, b_;
     pid_t socat_ = -1;
     fakes::Timer timer_{SerialPort::PollingDelayMs};
 };
 
-struct Received {
-    std::vector<std::uint32_t> chunks;
-    std::string bytes;
-    int lost = 0;
-
-    void attachTo(SerialPort& port)
-    {
-        port.OnReceiveData = [this](SerialPort&, const std::uint8_t* data, std::uint32_t size) {
-            chunks.push_back(size);
-            bytes.append(reinterpret_cast<const char*>(data), size);
-        };
-        port.OnConnectionLost = [this](SerialPort& sender) {
-            EXPECT_FALSE(sender.Connected()) << "closed before it is told";
-            ++lost;
-        };
-    }
-};
 
 TEST(TermiosPortDefaults, NameRateAndTimer)
 {
@@ -499,9 +508,7 @@ TEST_F(SocatPair, ChunksOfAtMostTheBufferSize)
 {
     TermiosSerialPort port(timer_);
     Received received;
-    received.attachTo(port);
-    port.SetPortName(a_);
-    ASSERT_TRUE(port.Open()) << port.LastError();
+    openCounted(port, received);
 
     std::string sent;
     for (int i = 0; i < 5000; ++i) sent.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
@@ -594,9 +601,7 @@ TEST_F(SocatPair, FarEndGoneIsLostOnceThenReopens)
 {
     TermiosSerialPort port(timer_);
     Received received;
-    received.attachTo(port);
-    port.SetPortName(a_);
-    ASSERT_TRUE(port.Open()) << port.LastError();
+    openCounted(port, received);
     timer_.advance(3 * SerialPort::PollingDelayMs);
     EXPECT_EQ(received.lost, 0);
 
@@ -630,9 +635,7 @@ TEST_F(SocatPair, AHungUpTtyIsLostWhileAnIdleOneIsNot)
     if (geteuid() != 0) GTEST_SKIP() << "hanging a tty up needs root";
     TermiosSerialPort port(timer_);
     Received received;
-    received.attachTo(port);
-    port.SetPortName(a_);
-    ASSERT_TRUE(port.Open()) << port.LastError();
+    openCounted(port, received);
     timer_.advance(5 * SerialPort::PollingDelayMs);
     EXPECT_EQ(received.lost, 0) << "nothing arriving is no loss";
 
