@@ -1,5 +1,6 @@
 #include "tests/win/install_checks.h"
 #include "tests/win/target_process.h"
+#include "tests/win/tavrino_app.h"
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <cstdlib>
@@ -159,6 +160,29 @@ BOOL CALLBACK matchBox(HWND window, LPARAM parameter)
 }
 
 } // namespace
+
+namespace {
+
+BOOL CALLBACK collectChild(HWND window, LPARAM found)
+{
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+HWND shownControl(HWND wizard, const std::string& text, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        std::vector<HWND> all;
+        EnumChildWindows(wizard, collectChild, reinterpret_cast<LPARAM>(&all));
+        for (HWND window : all)
+            if (IsWindowVisible(window) && windowText(window) == text) return window;
+        if (GetTickCount64() > deadline) return nullptr;
+        Sleep(100);
+    }
+}
 
 HWND processBox(DWORD processId, HWND mainWindow, unsigned timeoutMs)
 {

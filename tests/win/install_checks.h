@@ -44,5 +44,8 @@ platform::win32::UniqueHandle holdOpen(const std::wstring& path);
 // A shown dialog box of that process other than its main window (the
 // message box with the text in its 0xFFFF control), waiting up to timeoutMs.
 HWND processBox(DWORD processId, HWND mainWindow, unsigned timeoutMs);
+// The shown control of the installer's page with that text (Windows-1251),
+// once the page is there; null after timeoutMs.
+HWND shownControl(HWND wizard, const std::string& text, unsigned timeoutMs = 20000);
 
 } // namespace wintest

@@ -11,25 +11,6 @@ using namespace wintest;
 constexpr char AutostartText[] = "\xC7\xE0\xEF\xF3\xF1\xEA\xE0\xF2\xFC Tavrino \xEF\xF0\xE8 \xE2\xF5\xEE\xE4\xE5 \xE2 "
                                  "\xF1\xE8\xF1\xF2\xE5\xEC\xF3";
 
-BOOL CALLBACK collect(HWND window, LPARAM found)
-{
-    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-    return TRUE;
-}
-
-// The shown tick box of the installer's page with that text, once there.
-HWND tickBox(HWND wizard, const std::string& text)
-{
-    for (int i = 0; i < 200; ++i) {
-        std::vector<HWND> all;
-        EnumChildWindows(wizard, collect, reinterpret_cast<LPARAM>(&all));
-        for (HWND window : all)
-            if (IsWindowVisible(window) && windowText(window) == text) return window;
-        Sleep(100);
-    }
-    return nullptr;
-}
-
 struct AutostartCase {
     const char* name;
     const wchar_t* firstInstall;
@@ -83,7 +64,7 @@ TEST_F(AutostartPage, OfAnUpgradeShowsTheEarlierChoice)
     HWND wizard = findProcessWindow(installer.id, L"#32770", 20000);
     ASSERT_NE(wizard, nullptr);
     PostMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0); // the folder
-    HWND autostart = tickBox(wizard, AutostartText);
+    HWND autostart = shownControl(wizard, AutostartText);
     ASSERT_NE(autostart, nullptr);
     EXPECT_EQ(SendMessageW(autostart, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 

@@ -77,7 +77,10 @@ TEST_F(FailedUpgradeByHand, AbortOnTheFileBoxEndsWithCode4AndStartsTheEndedCopyA
     HWND wizard = findProcessWindow(installer.id, L"#32770", 20000);
     ASSERT_NE(wizard, nullptr);
     PostMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0); // the folder
-    Sleep(500);
+    // "Запускать Tavrino при входе в систему": the page of the two tick boxes is there.
+    ASSERT_NE(shownControl(wizard, "\xC7\xE0\xEF\xF3\xF1\xEA\xE0\xF2\xFC Tavrino \xEF\xF0\xE8 \xE2\xF5\xEE\xE4\xE5 "
+                                   "\xE2 \xF1\xE8\xF1\xF2\xE5\xEC\xF3"),
+              nullptr);
     PostMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0); // the two tick boxes
     HWND box = processBox(installer.id, wizard, 30000);
     ASSERT_NE(box, nullptr) << "the file-error box";
