@@ -1,4 +1,5 @@
 #include "platform/linux/x_desktop.h"
+#include "platform/linux/monotonic_clock.h"
 #include "platform/linux/x_connection.h"
 #include "platform/linux/x_keyboard_map.h"
 #include "platform/linux/x_program_name.h"
@@ -10,8 +11,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/Xutil.h>
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
 
 namespace platform::x11 {
 
@@ -59,27 +58,9 @@ XDesktop::XDesktop() : state_(std::make_unique<State>()) {}
 
 XDesktop::~XDesktop() = default;
 
-std::uint64_t XDesktop::nowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
-}
+std::uint64_t XDesktop::nowMs() { return posix::monotonicNowMs(); }
 
-void XDesktop::pause(unsigned milliseconds)
-{
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += static_cast<time_t>(milliseconds / 1000);
-    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1000000000L;
-    }
-    // A signal cuts the sleep short; the deadline stays the same.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
-}
+void XDesktop::pause(unsigned milliseconds) { posix::pauseMs(milliseconds); }
 
 bool XDesktop::pressKey(std::uint8_t virtualKey)
 {

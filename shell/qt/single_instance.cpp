@@ -1,12 +1,13 @@
 #include "shell/qt/single_instance.h"
+#include "platform/linux/monotonic_clock.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -102,19 +103,8 @@ bool SingleInstance::send(const char* request)
 bool SingleInstance::askToShow() { return send("show\n"); }
 void SingleInstance::askToEnd() { send("end\n"); }
 
-std::uint64_t SingleInstance::nowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-}
-
-void SingleInstance::pause(unsigned milliseconds)
-{
-    timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &wait, &wait) == EINTR) {
-    }
-}
+std::uint64_t SingleInstance::nowMs() { return platform::posix::monotonicNowMs(); }
+void SingleInstance::pause(unsigned milliseconds) { platform::posix::pauseMs(milliseconds); }
 
 void SingleInstance::listen(std::function<void()> onShow, std::function<void()> onEnd)
 {

@@ -1,11 +1,6 @@
 #include "tests/linux/logger_process.h"
-#include <csignal>
 #include <fstream>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace tests {
 
@@ -35,14 +30,8 @@ LoggerProcess::LoggerProcess(const std::filesystem::path& directory, const Logge
 {
     static int count = 0;
     log_ = directory / ("keys-" + std::to_string(++count) + ".log");
-    const std::vector<std::string> arguments = argumentsFor(log_, options);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, KEY_LOGGER_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
-        pid_ = -1;
-        throw std::runtime_error("cannot start " KEY_LOGGER_PATH);
-    }
+    process_ = ChildProcess(argumentsFor(log_, options));
+    if (process_.pid() < 0) throw std::runtime_error("cannot start " KEY_LOGGER_PATH);
     const std::filesystem::path readyFile = log_.string() + ".ready";
     if (!waitUntil([&] { return std::filesystem::exists(readyFile); })) {
         end();
@@ -53,14 +42,7 @@ LoggerProcess::LoggerProcess(const std::filesystem::path& directory, const Logge
 
 LoggerProcess::~LoggerProcess() { end(); }
 
-void LoggerProcess::end()
-{
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-}
+void LoggerProcess::end() { process_.end(); }
 
 std::vector<std::string> LoggerProcess::keys() const
 {

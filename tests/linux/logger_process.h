@@ -1,10 +1,10 @@
 #pragma once
 // A key_logger process for a test: started by posix_spawn, waited for
 // until its window is ready, ended by its pid.
+#include "tests/linux/child_process.h"
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace tests {
@@ -36,7 +36,7 @@ public:
 
 private:
     std::filesystem::path log_;
-    pid_t pid_ = -1;
+    ChildProcess process_;
     unsigned long window_ = 0;
 };
 
