@@ -14,13 +14,33 @@ struct KeyboardTarget {
     // Its process runs with higher rights than this one, so Windows drops
     // every key this process injects into it.
     bool aboveOurRights = false;
+    // The window in front, or the one with the keyboard focus, is one of
+    // this program's own (its settings window, a box, its tray menu): the
+    // keys would press its buttons and change its settings.
+    bool ownWindow = false;
+    // Another program holds the whole keyboard (a screen locker, an open
+    // menu): the keys would go to it, not to the window in front.
+    bool keyboardHeldElsewhere = false;
+    // Windows-1251: why keys typed now cannot reach the window with the
+    // focus on this desktop, and what would let them; empty when they can.
+    std::string outOfReach;
 };
 
-class Desktop : public Foreground {
+// Synthetic keys into the system's keyboard input.
+class KeyInput {
 public:
-    // One key-down event with the byte as virtual-key code, scan code 0,
-    // flags 0. False when the system did not take the event.
+    virtual ~KeyInput() = default;
+    // One key-down event with the byte as virtual-key code. False when the
+    // system did not take the event.
     virtual bool pressKey(std::uint8_t virtualKey) = 0;
+    // Shift, Ctrl, Alt or the Windows key is held down now (by a person at
+    // the keyboard): it would join every key typed.
+    virtual bool modifiersHeld() { return false; }
+};
+
+// Other programs' top-level windows.
+class WindowAccess : public Foreground {
+public:
     // Whole-title lookup with no class name; letter case is not considered.
     virtual WindowHandle findTopLevelWindow(const std::string& title) = 0;
     // Shown on the screen: a hidden window takes no keys.
@@ -35,6 +55,8 @@ public:
     // cannot be read they count as not above ours.
     virtual KeyboardTarget keyboardTarget() = 0;
 };
+
+class Desktop : public WindowAccess, public KeyInput {};
 
 // Tray balloons, by which the relay tells the person at the till what it
 // could not do.

@@ -1,6 +1,6 @@
 #include "relay/link_control.h"
 #include "relay/link_texts.h"
-#include "settings/cp1251_case.h"
+#include "text/cp1251_case.h"
 #include <limits>
 
 namespace relay {
@@ -50,7 +50,7 @@ bool LinkControl::isOpen() const { return button_.caption() == texts::Disconnect
 
 bool LinkControl::isOpenOn(const std::string& portText) const
 {
-    return port_.Connected() && settings::equalIgnoringCaseCp1251(port_.PortName(), devicePortName(portText));
+    return port_.Connected() && text::equalIgnoringCaseCp1251(port_.PortName(), devicePortName(portText));
 }
 
 void LinkControl::connectionLost() { closeLink(); }

@@ -1,5 +1,5 @@
 #include "relay/received_data_relay.h"
-#include "relay/unsafe_keys.h"
+#include "keys/never_pressed.h"
 #include "relay/window_activation.h"
 #include <algorithm>
 #include <string>
@@ -39,7 +39,7 @@ void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveS
     for (const char byte : text) {
         const auto key = static_cast<std::uint8_t>(byte);
         // Windows may refuse an event: the rest would be lost too.
-        if (!isNeverPressed(key) && !desktop.pressKey(key)) {
+        if (!keys::isNeverPressed(key) && !desktop.pressKey(key)) {
             tellWhyRefused(desktop, notice);
             return;
         }

@@ -1,6 +1,6 @@
 #include "relay/reconnect.h"
 #include "relay/link_texts.h"
-#include "settings/cp1251_case.h"
+#include "text/cp1251_case.h"
 #include <algorithm>
 
 namespace relay {
@@ -36,7 +36,7 @@ void Reconnect::portArrived(const std::string& portName)
 {
     if (!retrying()) return;
     const std::string lostPort = settings_.portText();
-    if (!settings::equalIgnoringCaseCp1251(portName, lostPort) && toldAbout_.insert(portName).second)
+    if (!text::equalIgnoringCaseCp1251(portName, lostPort) && toldAbout_.insert(portName).second)
         notifier_.inform(BalloonTitle, movedPortText(lostPort, portName));
     setInterval(RetryIntervalMs);
     retry();

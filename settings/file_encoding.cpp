@@ -1,5 +1,5 @@
 #include "settings/file_encoding.h"
-#include "settings/cp1251_unicode.h"
+#include "text/cp1251_unicode.h"
 #include <algorithm>
 
 namespace settings {
@@ -18,8 +18,8 @@ bool hasMultiByteSequence(std::string_view text)
 std::string fileTextAsCp1251(std::string_view content)
 {
     content = content.substr(0, content.find('\0'));
-    if (content.starts_with(ByteOrderMark)) return utf8ToCp1251(content.substr(ByteOrderMark.size()));
-    if (hasMultiByteSequence(content) && isValidUtf8(content)) return utf8ToCp1251(content);
+    if (content.starts_with(ByteOrderMark)) return text::utf8ToCp1251(content.substr(ByteOrderMark.size()));
+    if (hasMultiByteSequence(content) && text::isValidUtf8(content)) return text::utf8ToCp1251(content);
     return std::string(content);
 }
 

@@ -1,5 +1,5 @@
 #include "settings/name_value_lines.h"
-#include "settings/cp1251_case.h"
+#include "text/cp1251_case.h"
 
 namespace settings {
 
@@ -26,7 +26,7 @@ std::string findValue(const std::vector<std::string>& lines, std::string_view na
     for (const std::string& line : lines) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
-        if (equalIgnoringCaseCp1251(std::string_view(line).substr(0, equals), name))
+        if (text::equalIgnoringCaseCp1251(std::string_view(line).substr(0, equals), name))
             return line.substr(equals + 1);
     }
     return {};

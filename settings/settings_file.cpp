@@ -1,5 +1,5 @@
 #include "settings/settings_file.h"
-#include "settings/cp1251_case.h"
+#include "text/cp1251_case.h"
 #include "settings/file_encoding.h"
 #include "settings/integer_text.h"
 #include "settings/name_value_lines.h"
@@ -29,14 +29,14 @@ constexpr char LineEnd[] = "\r\n";
 
 bool isYes(const std::string& value)
 {
-    return toUpperCp1251(value) == YesMarker;
+    return text::toUpperCp1251(value) == YesMarker;
 }
 
 int findItem(const std::vector<std::string>& items, const std::string& value)
 {
     if (value.empty()) return -1;
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (equalIgnoringCaseCp1251(items[i], value)) return static_cast<int>(i);
+        if (text::equalIgnoringCaseCp1251(items[i], value)) return static_cast<int>(i);
     return -1;
 }
 

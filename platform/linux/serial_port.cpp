@@ -1,7 +1,7 @@
 #include "platform/linux/serial_port.h"
 #include "platform/linux/baud_rate.h"
 #include "platform/poll_guard.h"
-#include "settings/cp1251_unicode.h"
+#include "text/cp1251_unicode.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -56,7 +56,7 @@ bool needsDialoutAdvice(int error) { return error == EACCES || error == EPERM; }
 
 std::string dialoutAdvice(const std::string& userName)
 {
-    return AddUserToDialout + settings::utf8ToCp1251(userName) + AndLogInAgain;
+    return AddUserToDialout + text::utf8ToCp1251(userName) + AndLogInAgain;
 }
 
 std::string failureAdviceFor(int error)

@@ -1,7 +1,7 @@
 #include "platform/linux/x_window_state.h"
 #include "platform/linux/x_properties.h"
-#include "relay/window_title.h"
-#include "settings/cp1251_unicode.h"
+#include "text/window_title.h"
+#include "text/cp1251_unicode.h"
 #include <X11/Xatom.h>
 #include <algorithm>
 
@@ -50,14 +50,14 @@ std::optional<WindowTitle> titleOf(const Connection& connection, Window window)
 bool titleMatches(const WindowTitle& windowTitle, const std::string& cp1251Title)
 {
     if (windowTitle.encoding == TitleEncoding::Latin1)
-        return relay::latin1TitleMatches(windowTitle.bytes, cp1251Title);
-    return relay::titleMatches(windowTitle.bytes, cp1251Title);
+        return text::latin1TitleMatches(windowTitle.bytes, cp1251Title);
+    return text::titleMatches(windowTitle.bytes, cp1251Title);
 }
 
 std::string shownTitle(const WindowTitle& windowTitle)
 {
-    if (windowTitle.encoding == TitleEncoding::Latin1) return relay::latin1ToCp1251(windowTitle.bytes);
-    return settings::utf8ToCp1251(windowTitle.bytes);
+    if (windowTitle.encoding == TitleEncoding::Latin1) return text::latin1ToCp1251(windowTitle.bytes);
+    return text::utf8ToCp1251(windowTitle.bytes);
 }
 
 bool hasNetWmState(const Connection& connection, Window window, Atom state)

@@ -25,7 +25,7 @@ struct WindowTitle {
 // _NET_WM_NAME, or WM_NAME when the window has none; none when neither is
 // there or WM_NAME is in a form that cannot be read as plain text.
 std::optional<WindowTitle> titleOf(const Connection& connection, Window window);
-// Against the Windows-1251 title of the settings (see relay/window_title.h).
+// Against the Windows-1251 title of the settings (see text/window_title.h).
 bool titleMatches(const WindowTitle& windowTitle, const std::string& cp1251Title);
 // In Windows-1251, with "?" for what the code page lacks.
 std::string shownTitle(const WindowTitle& windowTitle);

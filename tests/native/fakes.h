@@ -23,6 +23,15 @@ inline std::string hexByte(unsigned value)
     return text;
 }
 
+// The till program in front, with the same rights as Tavrino.
+inline platform::KeyboardTarget tillInFront()
+{
+    platform::KeyboardTarget target;
+    target.title = "Till";
+    target.program = "C:\\Till\\till.exe";
+    return target;
+}
+
 // A desktop on which every request is granted at once; the foreground
 // rules themselves are the ForegroundRules fake's.
 class Desktop final : public platform::Desktop {
@@ -40,7 +49,7 @@ public:
     // Runs at each pause, after it is recorded (e.g. to change the delay).
     std::function<void()> onPause;
     // The window in front, as the relay sees it before typing.
-    platform::KeyboardTarget target{"Till", "C:\\Till\\till.exe", false};
+    platform::KeyboardTarget target = tillInFront();
     // How many key events the system takes before it drops one; -1: all.
     int keysTaken = -1;
 

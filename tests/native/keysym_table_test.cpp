@@ -1,5 +1,5 @@
 // Which X key each received byte stands for.
-#include "relay/keysym_table.h"
+#include "keys/keysym_table.h"
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -22,7 +22,7 @@ class KeysymOfVirtualKey : public ::testing::TestWithParam<KeysymCase> {};
 
 TEST_P(KeysymOfVirtualKey, IsTheKeyOfThatByte)
 {
-    EXPECT_EQ(relay::keysymOfVirtualKey(GetParam().virtualKey), GetParam().keysym);
+    EXPECT_EQ(keys::keysymOfVirtualKey(GetParam().virtualKey), GetParam().keysym);
 }
 
 constexpr std::nullopt_t NoKey = std::nullopt;

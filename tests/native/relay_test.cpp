@@ -1,6 +1,6 @@
 #include "relay/received_data_relay.h"
 #include "relay/test_command.h"
-#include "relay/unsafe_keys.h"
+#include "keys/never_pressed.h"
 #include "relay/window_activation.h"
 #include "tests/native/fakes.h"
 #include <gtest/gtest.h>
@@ -238,7 +238,7 @@ TEST(NeverPressedKeys, AreExactlyTheHeldAndSystemKeys)
     std::set<int> expected{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x10, 0x11, 0x12, 0x2C, 0x5B, 0x5C, 0x5D, 0x5F};
     for (int key = 0xA0; key <= 0xB7; ++key) expected.insert(key);
     for (int key = 0; key < 256; ++key)
-        EXPECT_EQ(relay::isNeverPressed(static_cast<std::uint8_t>(key)), expected.count(key) == 1)
+        EXPECT_EQ(keys::isNeverPressed(static_cast<std::uint8_t>(key)), expected.count(key) == 1)
             << fakes::hexByte(static_cast<unsigned>(key));
 }
 

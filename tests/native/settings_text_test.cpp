@@ -1,6 +1,6 @@
 // The text rules under the settings file: letter case, integers, lines.
-#include "settings/cp1251_case.h"
-#include "settings/cp1251_unicode.h"
+#include "text/cp1251_case.h"
+#include "text/cp1251_unicode.h"
 #include "settings/integer_text.h"
 #include "settings/name_value_lines.h"
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ TEST(Cp1251Case, UpperCaseOfEveryByteFollowsTheCodePage)
 {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    const std::string upper = settings::toUpperCp1251(all);
+    const std::string upper = text::toUpperCp1251(all);
     ASSERT_EQ(upper.size(), 256u);
     for (int b = 0; b < 256; ++b)
         EXPECT_EQ(static_cast<unsigned char>(upper[b]), CodecUpper[b]) << "byte " << b;
@@ -45,16 +45,16 @@ TEST(Cp1251Case, TwoBytesAreEqualExactlyWhenTheirUpperCasesAre)
     for (int a = 0; a < 256; ++a)
         for (int b = 0; b < 256; ++b) {
             const std::string x(1, static_cast<char>(a)), y(1, static_cast<char>(b));
-            ASSERT_EQ(settings::equalIgnoringCaseCp1251(x, y), CodecUpper[a] == CodecUpper[b])
+            ASSERT_EQ(text::equalIgnoringCaseCp1251(x, y), CodecUpper[a] == CodecUpper[b])
                 << a << " vs " << b;
         }
 }
 
 TEST(Cp1251Case, TextsOfDifferentLengthDiffer)
 {
-    EXPECT_FALSE(settings::equalIgnoringCaseCp1251("COM1", "com10"));
-    EXPECT_FALSE(settings::equalIgnoringCaseCp1251("", "a"));
-    EXPECT_TRUE(settings::equalIgnoringCaseCp1251("", ""));
+    EXPECT_FALSE(text::equalIgnoringCaseCp1251("COM1", "com10"));
+    EXPECT_FALSE(text::equalIgnoringCaseCp1251("", "a"));
+    EXPECT_TRUE(text::equalIgnoringCaseCp1251("", ""));
 }
 
 struct IntegerCase {
@@ -170,8 +170,8 @@ class Utf8ToCp1251 : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8ToCp1251, ConvertsEachCharacterOrMarksIt)
 {
-    EXPECT_EQ(settings::isValidUtf8(GetParam().utf8), GetParam().valid);
-    EXPECT_EQ(settings::utf8ToCp1251(GetParam().utf8), GetParam().cp1251);
+    EXPECT_EQ(text::isValidUtf8(GetParam().utf8), GetParam().valid);
+    EXPECT_EQ(text::utf8ToCp1251(GetParam().utf8), GetParam().cp1251);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,13 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cp1251Unicode, EveryCharacterOfTheCodePageFindsItsByteAgain)
 {
     for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(settings::cp1251OfUnicode(settings::unicodeOfCp1251(static_cast<unsigned char>(b))),
+        EXPECT_EQ(text::cp1251OfUnicode(text::unicodeOfCp1251(static_cast<unsigned char>(b))),
                   std::optional<unsigned char>(static_cast<unsigned char>(b)))
             << "byte " << b;
-    EXPECT_EQ(settings::unicodeOfCp1251(0xC0), U'\u0410') << "А";
-    EXPECT_EQ(settings::unicodeOfCp1251(0xFF), U'\u044F') << "я";
-    EXPECT_EQ(settings::unicodeOfCp1251(0xB9), U'\u2116') << "№";
-    EXPECT_EQ(settings::cp1251OfUnicode(U'\u00DC'), std::nullopt) << "Ü";
+    EXPECT_EQ(text::unicodeOfCp1251(0xC0), U'\u0410') << "А";
+    EXPECT_EQ(text::unicodeOfCp1251(0xFF), U'\u044F') << "я";
+    EXPECT_EQ(text::unicodeOfCp1251(0xB9), U'\u2116') << "№";
+    EXPECT_EQ(text::cp1251OfUnicode(U'\u00DC'), std::nullopt) << "Ü";
 }
 
 } // namespace

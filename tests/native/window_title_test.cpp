@@ -1,5 +1,5 @@
 // X window titles (UTF-8, or Latin-1 in WM_NAME) against Windows-1251 settings.
-#include "relay/window_title.h"
+#include "text/window_title.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +17,7 @@ class Utf8Title : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(Utf8Title, MatchesTheSettingOrNot)
 {
-    EXPECT_EQ(relay::titleMatches(GetParam().windowTitle, GetParam().setting), GetParam().matches);
+    EXPECT_EQ(text::titleMatches(GetParam().windowTitle, GetParam().setting), GetParam().matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,7 +45,7 @@ class Latin1Title : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(Latin1Title, MatchesTheSettingOrNot)
 {
-    EXPECT_EQ(relay::latin1TitleMatches(GetParam().windowTitle, GetParam().setting), GetParam().matches);
+    EXPECT_EQ(text::latin1TitleMatches(GetParam().windowTitle, GetParam().setting), GetParam().matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShownLatin1Title, KeepsWhatTheCodePageHoldsAndMarksTheRest)
 {
-    EXPECT_EQ(relay::latin1ToCp1251("Caf\xE9 \xA9 \xB5"), "Caf? \xA9 \xB5");
+    EXPECT_EQ(text::latin1ToCp1251("Caf\xE9 \xA9 \xB5"), "Caf? \xA9 \xB5");
 }
 
 struct ExactCase {
@@ -78,7 +78,7 @@ class Utf8ToCp1251Exactly : public ::testing::TestWithParam<ExactCase> {};
 
 TEST_P(Utf8ToCp1251Exactly, GivesTheSameCharactersOrNone)
 {
-    EXPECT_EQ(relay::cp1251OfUtf8Exactly(GetParam().utf8), GetParam().cp1251);
+    EXPECT_EQ(text::cp1251OfUtf8Exactly(GetParam().utf8), GetParam().cp1251);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
-#include "relay/unsafe_keys.h"
+#include "keys/never_pressed.h"
 
-namespace relay {
+namespace keys {
 
 namespace {
 
@@ -27,4 +27,4 @@ bool isNeverPressed(std::uint8_t virtualKey)
     return false;
 }
 
-} // namespace relay
+} // namespace keys

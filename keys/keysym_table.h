@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace relay {
+namespace keys {
 
 // None for a byte that names no key this table knows.
 std::optional<std::uint32_t> keysymOfVirtualKey(std::uint8_t virtualKey);
 
-} // namespace relay
+} // namespace keys

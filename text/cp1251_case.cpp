@@ -1,7 +1,7 @@
-#include "settings/cp1251_case.h"
+#include "text/cp1251_case.h"
 #include <array>
 
-namespace settings {
+namespace text {
 
 namespace {
 
@@ -64,4 +64,4 @@ bool equalIgnoringCaseCp1251(std::string_view a, std::string_view b)
     return true;
 }
 
-} // namespace settings
+} // namespace text

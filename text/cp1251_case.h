@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace settings {
+namespace text {
 
 unsigned char toUpperCp1251(unsigned char byte);
 std::string toUpperCp1251(std::string_view text);
 bool equalIgnoringCaseCp1251(std::string_view a, std::string_view b);
 
-} // namespace settings
+} // namespace text

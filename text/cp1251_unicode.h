@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace settings {
+namespace text {
 
 char32_t unicodeOfCp1251(unsigned char byte);
 // The byte that holds that character; none when the code page has no such letter.
@@ -17,4 +17,4 @@ bool isValidUtf8(std::string_view text);
 // lacks and for each byte that is not part of a valid sequence.
 std::string utf8ToCp1251(std::string_view text);
 
-} // namespace settings
+} // namespace text

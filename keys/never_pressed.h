@@ -11,8 +11,8 @@
 // nothing and stay.
 #include <cstdint>
 
-namespace relay {
+namespace keys {
 
 bool isNeverPressed(std::uint8_t virtualKey);
 
-} // namespace relay
+} // namespace keys

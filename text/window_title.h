@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace relay {
+namespace text {
 
 // The same characters in Windows-1251; none when the text is no valid UTF-8
 // or holds a character the code page lacks.
@@ -21,4 +21,4 @@ std::string latin1ToCp1251(std::string_view latin1Text);
 bool titleMatches(std::string_view utf8WindowTitle, std::string_view cp1251Title);
 bool latin1TitleMatches(std::string_view latin1WindowTitle, std::string_view cp1251Title);
 
-} // namespace relay
+} // namespace text

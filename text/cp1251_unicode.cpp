@@ -1,7 +1,7 @@
-#include "settings/cp1251_unicode.h"
+#include "text/cp1251_unicode.h"
 #include <array>
 
-namespace settings {
+namespace text {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::string utf8ToCp1251(std::string_view text)
     return result;
 }
 
-} // namespace settings
+} // namespace text

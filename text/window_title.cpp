@@ -1,9 +1,9 @@
-#include "relay/window_title.h"
-#include "settings/cp1251_case.h"
-#include "settings/cp1251_unicode.h"
+#include "text/window_title.h"
+#include "text/cp1251_case.h"
+#include "text/cp1251_unicode.h"
 #include <algorithm>
 
-namespace relay {
+namespace text {
 
 namespace {
 
@@ -14,15 +14,15 @@ std::size_t questionMarks(std::string_view text)
 
 bool equalsSetting(const std::optional<std::string>& windowTitle, std::string_view cp1251Title)
 {
-    return windowTitle && settings::equalIgnoringCaseCp1251(*windowTitle, cp1251Title);
+    return windowTitle && equalIgnoringCaseCp1251(*windowTitle, cp1251Title);
 }
 
 } // namespace
 
 std::optional<std::string> cp1251OfUtf8Exactly(std::string_view utf8Text)
 {
-    if (!settings::isValidUtf8(utf8Text)) return std::nullopt;
-    std::string converted = settings::utf8ToCp1251(utf8Text);
+    if (!isValidUtf8(utf8Text)) return std::nullopt;
+    std::string converted = utf8ToCp1251(utf8Text);
     // In valid UTF-8 each character gives one byte, and "?" only stands for
     // a character the code page lacks when there are more of them than the
     // text had.
@@ -36,7 +36,7 @@ std::optional<std::string> cp1251OfLatin1Exactly(std::string_view latin1Text)
     converted.reserve(latin1Text.size());
     for (const char byte : latin1Text) {
         // A Latin-1 byte is its own Unicode code point.
-        const auto cp1251 = settings::cp1251OfUnicode(static_cast<unsigned char>(byte));
+        const auto cp1251 = cp1251OfUnicode(static_cast<unsigned char>(byte));
         if (!cp1251) return std::nullopt;
         converted += static_cast<char>(*cp1251);
     }
@@ -48,7 +48,7 @@ std::string latin1ToCp1251(std::string_view latin1Text)
     std::string converted;
     converted.reserve(latin1Text.size());
     for (const char byte : latin1Text) {
-        const auto cp1251 = settings::cp1251OfUnicode(static_cast<unsigned char>(byte));
+        const auto cp1251 = cp1251OfUnicode(static_cast<unsigned char>(byte));
         converted += static_cast<char>(cp1251.value_or('?'));
     }
     return converted;
@@ -64,4 +64,4 @@ bool latin1TitleMatches(std::string_view latin1WindowTitle, std::string_view cp1
     return equalsSetting(cp1251OfLatin1Exactly(latin1WindowTitle), cp1251Title);
 }
 
-} // namespace relay
+} // namespace text

@@ -1,6 +1,6 @@
-#include "relay/keysym_table.h"
+#include "keys/keysym_table.h"
 
-namespace relay {
+namespace keys {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::optional<std::uint32_t> keysymOfVirtualKey(std::uint8_t virtualKey)
     return std::nullopt;
 }
 
-} // namespace relay
+} // namespace keys

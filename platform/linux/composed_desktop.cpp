@@ -1,0 +1,47 @@
+#include "platform/linux/composed_desktop.h"
+
+namespace platform::session {
+
+ComposedDesktop::ComposedDesktop(std::unique_ptr<KeyInput> keys, std::unique_ptr<WindowAccess> windows,
+                                 std::shared_ptr<void> keepAlive)
+    : keepAlive_(std::move(keepAlive)), keys_(std::move(keys)), windows_(std::move(windows))
+{
+}
+
+// The parts go before what they share.
+ComposedDesktop::~ComposedDesktop()
+{
+    keys_.reset();
+    windows_.reset();
+}
+
+bool ComposedDesktop::pressKey(std::uint8_t virtualKey) { return keys_->pressKey(virtualKey); }
+bool ComposedDesktop::modifiersHeld() { return keys_->modifiersHeld(); }
+
+std::uint64_t ComposedDesktop::nowMs() { return windows_->nowMs(); }
+void ComposedDesktop::pause(unsigned milliseconds) { windows_->pause(milliseconds); }
+WindowHandle ComposedDesktop::findTopLevelWindow(const std::string& title)
+{
+    return windows_->findTopLevelWindow(title);
+}
+bool ComposedDesktop::isVisible(WindowHandle window) { return windows_->isVisible(window); }
+WindowHandle ComposedDesktop::lastActivePopup(WindowHandle window) { return windows_->lastActivePopup(window); }
+bool ComposedDesktop::isMaximized(WindowHandle window) { return windows_->isMaximized(window); }
+void ComposedDesktop::maximize(WindowHandle window) { windows_->maximize(window); }
+KeyboardTarget ComposedDesktop::keyboardTarget() { return windows_->keyboardTarget(); }
+bool ComposedDesktop::isMinimized(WindowHandle window) { return windows_->isMinimized(window); }
+void ComposedDesktop::restore(WindowHandle window) { windows_->restore(window); }
+WindowHandle ComposedDesktop::foregroundWindow() { return windows_->foregroundWindow(); }
+bool ComposedDesktop::belongsTo(WindowHandle window, WindowHandle target)
+{
+    return windows_->belongsTo(window, target);
+}
+bool ComposedDesktop::setForegroundWindow(WindowHandle window) { return windows_->setForegroundWindow(window); }
+void ComposedDesktop::sendEmptyMouseInput() { windows_->sendEmptyMouseInput(); }
+bool ComposedDesktop::isHung(WindowHandle window) { return windows_->isHung(window); }
+bool ComposedDesktop::attachInputTo(WindowHandle window) { return windows_->attachInputTo(window); }
+void ComposedDesktop::detachInputFrom(WindowHandle window) { windows_->detachInputFrom(window); }
+void ComposedDesktop::bringWindowToTop(WindowHandle window) { windows_->bringWindowToTop(window); }
+bool ComposedDesktop::readyForKeys(WindowHandle window) { return windows_->readyForKeys(window); }
+
+} // namespace platform::session

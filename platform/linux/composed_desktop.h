@@ -1,0 +1,50 @@
+#pragma once
+// A Linux desktop is one way of typing keys and one way of reaching other
+// programs' windows, put together at start for the kind of session (X11,
+// or a Wayland compositor and what it offers).
+#include "platform/desktop.h"
+#include <memory>
+
+namespace platform::session {
+
+class ComposedDesktop : public Desktop {
+public:
+    // keepAlive holds what both parts use (a display connection, say), for
+    // as long as they live.
+    ComposedDesktop(std::unique_ptr<KeyInput> keys, std::unique_ptr<WindowAccess> windows,
+                    std::shared_ptr<void> keepAlive = {});
+    ~ComposedDesktop() override;
+
+    bool pressKey(std::uint8_t virtualKey) override;
+    bool modifiersHeld() override;
+
+    std::uint64_t nowMs() override;
+    void pause(unsigned milliseconds) override;
+    WindowHandle findTopLevelWindow(const std::string& title) override;
+    bool isVisible(WindowHandle window) override;
+    WindowHandle lastActivePopup(WindowHandle window) override;
+    bool isMaximized(WindowHandle window) override;
+    void maximize(WindowHandle window) override;
+    KeyboardTarget keyboardTarget() override;
+    bool isMinimized(WindowHandle window) override;
+    void restore(WindowHandle window) override;
+    WindowHandle foregroundWindow() override;
+    bool belongsTo(WindowHandle window, WindowHandle target) override;
+    bool setForegroundWindow(WindowHandle window) override;
+    void sendEmptyMouseInput() override;
+    bool isHung(WindowHandle window) override;
+    bool attachInputTo(WindowHandle window) override;
+    void detachInputFrom(WindowHandle window) override;
+    void bringWindowToTop(WindowHandle window) override;
+    bool readyForKeys(WindowHandle window) override;
+
+    KeyInput& keys() { return *keys_; }
+    WindowAccess& windows() { return *windows_; }
+
+private:
+    std::shared_ptr<void> keepAlive_;
+    std::unique_ptr<KeyInput> keys_;
+    std::unique_ptr<WindowAccess> windows_;
+};
+
+} // namespace platform::session

@@ -1,0 +1,23 @@
+#pragma once
+// Keys on X through XTest: each byte's key pressed and released at once on
+// the connection's display.
+#include "platform/desktop.h"
+#include "platform/linux/x_keyboard_map.h"
+#include <memory>
+
+namespace platform::x11 {
+
+class Connection;
+
+class XKeyInput final : public KeyInput {
+public:
+    explicit XKeyInput(std::shared_ptr<Connection> connection);
+
+    bool pressKey(std::uint8_t virtualKey) override;
+
+private:
+    std::shared_ptr<Connection> connection_;
+    KeyboardMap keyboard_;
+};
+
+} // namespace platform::x11
