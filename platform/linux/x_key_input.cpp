@@ -1,5 +1,5 @@
 #include "platform/linux/x_key_input.h"
-#include "keys/keysym_table.h"
+#include "keys/key_positions.h"
 #include "platform/linux/x_connection.h"
 #include <X11/extensions/XTest.h>
 
@@ -12,20 +12,21 @@ XKeyInput::XKeyInput(std::shared_ptr<Connection> connection)
 
 bool XKeyInput::pressKey(std::uint8_t virtualKey)
 {
-    const auto keysym = keys::keysymOfVirtualKey(virtualKey);
-    if (!keysym) return true;
-    const auto key = keyboard_.keycodeOf(*keysym);
-    if (!key) return true;
+    // The key at the virtual key's place, as Windows presses it.
+    const auto position = keys::keyPositionOf(virtualKey);
+    if (!position) return true;
+    const auto keycode = keyboard_.keycodeAt(position->code);
+    if (!keycode) return true;
     Display* display = connection_->display();
     // On Windows a keypad digit is a digit whatever Num Lock says: on X it
     // is one only with Num Lock on, so for that one key it is locked on and
     // unlocked again, the events carrying the state of their moment.
-    const NumLockState numLock = key->atNumLockLevel ? numLockState(display) : NumLockState{};
+    const NumLockState numLock = position->needsNumLock ? numLockState(display) : NumLockState{};
     const bool lockForKey = numLock.mask != 0 && !numLock.locked;
     if (lockForKey) lockNumLock(display, numLock.mask, true);
     // Released at once: X repeats a key that is held.
-    const bool taken = XTestFakeKeyEvent(display, key->keycode, True, CurrentTime) != 0 &&
-                       XTestFakeKeyEvent(display, key->keycode, False, CurrentTime) != 0;
+    const bool taken = XTestFakeKeyEvent(display, *keycode, True, CurrentTime) != 0 &&
+                       XTestFakeKeyEvent(display, *keycode, False, CurrentTime) != 0;
     if (lockForKey) lockNumLock(display, numLock.mask, false);
     XFlush(display);
     return taken;

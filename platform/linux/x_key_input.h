@@ -1,6 +1,6 @@
 #pragma once
-// Keys on X through XTest: each byte's key pressed and released at once on
-// the connection's display.
+// Keys on X through XTest: the key at each byte's place on the keyboard,
+// pressed and released at once on the connection's display.
 #include "platform/desktop.h"
 #include "platform/linux/x_keyboard_map.h"
 #include <memory>

@@ -1,36 +1,92 @@
 #include "platform/linux/x_keyboard_map.h"
 #include "platform/linux/x_connection.h"
+#include "platform/linux/x_key_names.h"
 #include <X11/XKBlib.h>
-#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <memory>
 
 namespace platform::x11 {
 
 namespace {
 
-constexpr int PlainLevel = 0;
-constexpr int ShiftedLevel = 1;
+struct FreeKeyboard {
+    void operator()(XkbDescPtr keyboard) const { XkbFreeKeyboard(keyboard, XkbAllComponentsMask, True); }
+};
+using KeyboardPtr = std::unique_ptr<XkbDescRec, FreeKeyboard>;
 
-std::optional<KeyCode> keycodeInColumn(std::span<const KeySym> mapping, int keysymsPerKeycode,
-                                       int firstKeycode, int column, KeySym keysym)
+// XKB names are up to four characters, not ended by a NUL when four long.
+std::string nameOf(const char (&name)[XkbKeyNameLength])
 {
-    const std::size_t width = static_cast<std::size_t>(keysymsPerKeycode);
-    for (std::size_t at = static_cast<std::size_t>(column); at < mapping.size(); at += width)
-        if (mapping[at] == keysym) return static_cast<KeyCode>(firstKeycode + static_cast<int>(at / width));
-    return std::nullopt;
+    return std::string(name, std::find(name, name + XkbKeyNameLength, '\0'));
+}
+
+ServerKeymap keymapOf(XkbDescPtr keyboard)
+{
+    ServerKeymap keymap;
+    keymap.firstKeycode = keyboard->min_key_code;
+    for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+        ServerKeymap::Key key;
+        if (keyboard->names != nullptr && keyboard->names->keys != nullptr)
+            key.name = nameOf(keyboard->names->keys[keycode].name);
+        key.hasSymbols = keyboard->map != nullptr && XkbKeyNumGroups(keyboard, keycode) > 0;
+        if (key.hasSymbols) key.plainSymbol = XkbKeySymEntry(keyboard, keycode, 0, 0);
+        keymap.keys.push_back(std::move(key));
+    }
+    if (keyboard->names != nullptr && keyboard->names->key_aliases != nullptr)
+        for (int i = 0; i < keyboard->names->num_key_aliases; ++i)
+            keymap.aliases.emplace_back(nameOf(keyboard->names->key_aliases[i].alias),
+                                        nameOf(keyboard->names->key_aliases[i].real));
+    keymap.hasNames = std::ranges::any_of(keymap.keys, [](const ServerKeymap::Key& key) { return !key.name.empty(); });
+    return keymap;
+}
+
+// Without XKB: the core mapping, whose keys are unnamed.
+ServerKeymap coreKeymapOf(Display* display)
+{
+    ServerKeymap keymap;
+    int lastKeycode = 0;
+    XDisplayKeycodes(display, &keymap.firstKeycode, &lastKeycode);
+    const int count = lastKeycode - keymap.firstKeycode + 1;
+    int perKeycode = 0;
+    const XPtr<KeySym> keysyms(
+        XGetKeyboardMapping(display, static_cast<KeyCode>(keymap.firstKeycode), count, &perKeycode));
+    for (int at = 0; at < count; ++at) {
+        const KeySym* first = keysyms ? keysyms.get() + at * perKeycode : nullptr;
+        const bool hasSymbols = first != nullptr && std::any_of(first, first + perKeycode,
+                                                                [](KeySym keysym) { return keysym != NoSymbol; });
+        keymap.keys.push_back({"", hasSymbols, hasSymbols ? first[0] : NoSymbol});
+    }
+    return keymap;
+}
+
+std::optional<int> keycodeNamed(const ServerKeymap& keymap, const std::string& name)
+{
+    const auto found = std::ranges::find(keymap.keys, name, &ServerKeymap::Key::name);
+    if (found == keymap.keys.end()) return std::nullopt;
+    return keymap.firstKeycode + static_cast<int>(found - keymap.keys.begin());
 }
 
 } // namespace
 
-std::optional<KeyPlace> keycodeCarrying(std::span<const KeySym> mapping, int keysymsPerKeycode,
-                                        int firstKeycode, KeySym keysym)
+std::optional<KeyCode> keycodeAt(const ServerKeymap& keymap, std::uint16_t linuxKeyCode)
 {
-    if (keysym == NoSymbol || keysymsPerKeycode <= 0) return std::nullopt;
-    if (const auto plain = keycodeInColumn(mapping, keysymsPerKeycode, firstKeycode, PlainLevel, keysym))
-        return KeyPlace{*plain, false};
-    if (keysymsPerKeycode > ShiftedLevel && IsKeypadKey(keysym))
-        if (const auto shifted = keycodeInColumn(mapping, keysymsPerKeycode, firstKeycode, ShiftedLevel, keysym))
-            return KeyPlace{*shifted, true};
-    return std::nullopt;
+    const auto place = xkbKeyOf(linuxKeyCode);
+    std::optional<int> keycode;
+    if (!keymap.hasNames) {
+        keycode = linuxKeyCode + EvdevKeycodeOffset;
+    } else if (place) {
+        const std::string name(place->name);
+        keycode = keycodeNamed(keymap, name);
+        if (!keycode)
+            for (const auto& [alias, real] : keymap.aliases)
+                if (alias == name && (keycode = keycodeNamed(keymap, real))) break;
+    }
+    if (!keycode || *keycode < keymap.firstKeycode) return std::nullopt;
+    const auto at = static_cast<std::size_t>(*keycode - keymap.firstKeycode);
+    if (at >= keymap.keys.size() || !keymap.keys[at].hasSymbols) return std::nullopt;
+    if (place && place->onlyAsKeysym != 0 && keymap.keys[at].plainSymbol != place->onlyAsKeysym) return std::nullopt;
+    return static_cast<KeyCode>(*keycode);
 }
 
 NumLockState numLockState(Display* display)
@@ -48,29 +104,42 @@ void lockNumLock(Display* display, unsigned mask, bool locked)
     XkbLockModifiers(display, XkbUseCoreKbd, mask, locked ? mask : 0);
 }
 
-std::optional<KeyPlace> KeyboardMap::keycodeOf(KeySym keysym)
+KeyboardMap::KeyboardMap(Display* display) : display_(display)
 {
-    // The server tells every client of a new mapping (setxkbmap, say), asked or not.
+    int opcode = 0, eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display_, &opcode, &eventBase, &errorBase, &major, &minor)) return;
+    xkbEventType_ = eventBase;
+    constexpr unsigned long Changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(display_, XkbUseCoreKbd, Changes, Changes);
+}
+
+void KeyboardMap::takeAnnouncements()
+{
     XEvent event;
+    // The core notice comes to every client, asked or not.
     while (XCheckTypedEvent(display_, MappingNotify, &event)) {
         XRefreshKeyboardMapping(&event.xmapping);
         if (event.xmapping.request != MappingPointer) loaded_ = false;
     }
-    if (!loaded_) load();
-    return keycodeCarrying(mapping_, keysymsPerKeycode_, firstKeycode_, keysym);
+    if (xkbEventType_ < 0) return;
+    while (XCheckTypedEvent(display_, xkbEventType_, &event)) {
+        const int kind = reinterpret_cast<const XkbEvent&>(event).any.xkb_type;
+        if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify) loaded_ = false;
+    }
 }
 
-void KeyboardMap::load()
+std::optional<KeyCode> KeyboardMap::keycodeAt(std::uint16_t linuxKeyCode)
 {
-    int lastKeycode = 0;
-    XDisplayKeycodes(display_, &firstKeycode_, &lastKeycode);
-    const int count = lastKeycode - firstKeycode_ + 1;
-    const XPtr<KeySym> keysyms(
-        XGetKeyboardMapping(display_, static_cast<KeyCode>(firstKeycode_), count, &keysymsPerKeycode_));
-    mapping_.clear();
-    if (keysyms) mapping_.assign(keysyms.get(), keysyms.get() + count * keysymsPerKeycode_);
-    else keysymsPerKeycode_ = 0;
-    loaded_ = true;
+    takeAnnouncements();
+    if (!loaded_) {
+        const KeyboardPtr keyboard(xkbEventType_ < 0 ? nullptr : XkbGetMap(display_, XkbKeySymsMask, XkbUseCoreKbd));
+        if (keyboard && XkbGetNames(display_, XkbKeyNamesMask | XkbKeyAliasesMask, keyboard.get()) == Success)
+            keymap_ = keymapOf(keyboard.get());
+        else
+            keymap_ = coreKeymapOf(display_);
+        loaded_ = true;
+    }
+    return platform::x11::keycodeAt(keymap_, linuxKeyCode);
 }
 
 } // namespace platform::x11

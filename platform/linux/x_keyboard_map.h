@@ -1,29 +1,35 @@
 #pragma once
-// Which key carries a keysym, by the server's keyboard mapping. Only the
-// first layout group counts: the group active at the time of the press
-// decides the character, as the active layout does on Windows.
+// Which X keycode is the key at a place on the keyboard, by the server's
+// keymap: its keys are found by their XKB names, and whatever group and
+// layout are active then decide the character, as on Windows.
 #include <X11/Xlib.h>
+#include <cstdint>
 #include <optional>
-#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::x11 {
 
-// A key, and whether the keysym is at its Num Lock level (a keypad digit on
-// a keypad key whose plain level is navigation).
-struct KeyPlace {
-    KeyCode keycode = 0;
-    bool atNumLockLevel = false;
-    bool operator==(const KeyPlace&) const = default;
+// What the server's keymap says of its keys, from firstKeycode on.
+struct ServerKeymap {
+    struct Key {
+        std::string name; // its XKB name, empty when it has none
+        bool hasSymbols = false;
+        KeySym plainSymbol = NoSymbol; // of its first group, no modifier
+    };
+    int firstKeycode = 0;
+    std::vector<Key> keys;
+    std::vector<std::pair<std::string, std::string>> aliases; // alias, real name
+    // False when the server gave no key names (no XKB): keycodes are then
+    // taken to be evdev's.
+    bool hasNames = false;
 };
 
-// The key whose first group carries keysym at its plain level. Letters and
-// signs are never shifted, so the shifted level counts only for a keypad
-// keysym, which Num Lock reaches there. mapping holds keysymsPerKeycode
-// keysyms (the columns) for each keycode from firstKeycode on; columns 0
-// and 1 are the first group's. Plain levels are searched across all keys first.
-std::optional<KeyPlace> keycodeCarrying(std::span<const KeySym> mapping, int keysymsPerKeycode,
-                                        int firstKeycode, KeySym keysym);
+// The keycode of the key at that Linux input key code's place, when the
+// keymap has that key and gives it symbols (for a key a PC keyboard lacks:
+// its own keysym).
+std::optional<KeyCode> keycodeAt(const ServerKeymap& keymap, std::uint16_t linuxKeyCode);
 
 // Num Lock is locked on the core keyboard: the modifier it sets, and
 // whether that is locked now. Mask 0 when no key is Num Lock.
@@ -35,21 +41,21 @@ NumLockState numLockState(Display* display);
 // Locks or unlocks the Num Lock modifier, as its key would.
 void lockNumLock(Display* display, unsigned mask, bool locked);
 
+// The keymap of the connection's server, read again at the first look
+// after the server has announced a new one (setxkbmap, a layout added).
 class KeyboardMap {
 public:
-    explicit KeyboardMap(Display* display) : display_(display) {}
+    explicit KeyboardMap(Display* display);
 
-    // Reads the mapping again after the server has announced a change.
-    std::optional<KeyPlace> keycodeOf(KeySym keysym);
+    std::optional<KeyCode> keycodeAt(std::uint16_t linuxKeyCode);
 
 private:
-    void load();
+    void takeAnnouncements();
 
     Display* display_;
+    int xkbEventType_ = -1; // -1 without XKB
     bool loaded_ = false;
-    int firstKeycode_ = 0;
-    int keysymsPerKeycode_ = 0;
-    std::vector<KeySym> mapping_;
+    ServerKeymap keymap_;
 };
 
 } // namespace platform::x11

@@ -99,6 +99,33 @@ TEST_F(LinuxTavrino, AScanIsTypedIntoTheFocusedWindow)
               (std::vector<std::string>{"4", "0", "0", "6", "3", "8", "1", "a", "z", "Return"}));
 }
 
+// Sets the keyboard layouts; "us" again once the case is over.
+class Layouts {
+public:
+    Layouts() = default;
+    Layouts(const Layouts&) = delete;
+    Layouts& operator=(const Layouts&) = delete;
+    ~Layouts() { tests::runCommand({"/usr/bin/setxkbmap", "-layout", "us"}); }
+    bool set(const std::string& layouts) { return tests::runCommand({"/usr/bin/setxkbmap", "-layout", layouts}) == 0; }
+};
+
+TEST_F(LinuxTavrino, KeysAreTheirPlacesInTheActiveLayoutAlsoAfterAChange)
+{
+    Layouts layouts;
+    // Russian first and active, as at many Russian tills.
+    ASSERT_TRUE(layouts.set("ru,us"));
+    auto russianTill = till();
+    startWithScanner({});
+    run.scan("AB1\r");
+    EXPECT_EQ(russianTill.waitForKeys(4), (std::vector<std::string>{"Cyrillic_ef", "Cyrillic_i", "1", "Return"}));
+
+    ASSERT_TRUE(layouts.set("us,ru"));
+    auto usTill = till();
+    ASSERT_TRUE(waitUntil([&] { return screen.activeWindow() == usTill.window(); }));
+    run.scan("AB1\r");
+    EXPECT_EQ(usTill.waitForKeys(4), (std::vector<std::string>{"a", "b", "1", "Return"}));
+}
+
 TEST_F(LinuxTavrino, TheTillComesForwardFromBehindAnotherWindow)
 {
     auto target = till();

@@ -1,6 +1,8 @@
 #include "tests/linux/test_screen.h"
 #include "platform/linux/x_connection.h"
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <algorithm>
 
 namespace tests {
@@ -39,6 +41,20 @@ bool TestScreen::anyKeyDown() const
     char keys[32] = {};
     XQueryKeymap(connection_->display(), keys);
     return std::ranges::any_of(keys, [](char bits) { return bits != 0; });
+}
+
+bool TestScreen::numLockOn() const
+{
+    Display* display = connection_->display();
+    const unsigned mask = XkbKeysymToModifiers(display, XK_Num_Lock);
+    XkbStateRec state{};
+    return mask != 0 && XkbGetState(display, XkbUseCoreKbd, &state) == Success && (state.locked_mods & mask) != 0;
+}
+
+void TestScreen::lockGroup(int group) const
+{
+    XkbLockGroup(connection_->display(), XkbUseCoreKbd, static_cast<unsigned>(group));
+    XSync(connection_->display(), False);
 }
 
 bool TestScreen::hasWindowManager() const

@@ -28,6 +28,11 @@ public:
 
     WindowId inputFocus() const;
     bool anyKeyDown() const;
+    // Num Lock is locked on the core keyboard.
+    bool numLockOn() const;
+    // Locks the keyboard layout group (0 the first layout) and waits until
+    // the server has taken it.
+    void lockGroup(int group) const;
     bool hasWindowManager() const;
     // Atom names of the window's _NET_WM_STATE.
     std::vector<std::string> netWmState(WindowId window) const;

@@ -121,7 +121,69 @@ INSTANTIATE_TEST_SUITE_P(
                  {"semicolon", "equal", "comma", "minus", "period", "slash", "grave", "bracketleft",
                   "backslash", "bracketright", "apostrophe"}},
         KeysCase{"KeyBesideTheLeftShift", "\xE2", {"less"}},
-        KeysCase{"BytesWithNoKeyPressNothing", std::string("\x31\xDF\x0A\x00\x32", 5), {"1", "2"}}));
+        KeysCase{"BytesWithNoKeyPressNothing", std::string("\x31\xDF\x0A\x00\x32", 5), {"1", "2"}},
+        // Xvfb's keymap is evdev's: its F13 and F24 keys are XF86Tools and
+        // none, its keypad separator key types a point.
+        KeysCase{"KeysAPcLacksTypingSomethingElsePressNothing", "\x31\x7C\x87\x6C\x32", {"1", "2"}}));
+
+// The keymap changes during a case: the layout is set back afterwards.
+class KeymapTest : public DesktopTest {
+protected:
+    void TearDown() override { EXPECT_EQ(tests::runCommand({"/usr/bin/setxkbmap", "-layout", "us"}), 0); }
+};
+
+struct LayoutCase {
+    const char* name;
+    const char* layouts; // for setxkbmap -layout
+    int group;           // the active one, from 0
+    Keys logged;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class KeysInLayouts : public KeymapTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// As Windows does: the key at the virtual key's place, whatever the active
+// layout makes of it.
+TEST_P(KeysInLayouts, AreTheKeysAtTheirPlacesInTheActiveLayout)
+{
+    ASSERT_EQ(tests::runCommand({"/usr/bin/setxkbmap", "-layout", GetParam().layouts}), 0);
+    screen.lockGroup(GetParam().group);
+    const auto logger = start({"Keys"});
+    ASSERT_TRUE(putInFront(*logger));
+
+    // "AB1", the comma key, keypad 1 and Enter.
+    press("\x41\x42\x31\xBC\x61\x0D");
+
+    EXPECT_EQ(logger->waitForKeys(GetParam().logged.size()), GetParam().logged);
+}
+
+const Keys Us = {"a", "b", "1", "comma", "KP_1", "Return"};
+const Keys Russian = {"Cyrillic_ef", "Cyrillic_i", "1", "Cyrillic_be", "KP_1", "Return"};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KeysInLayouts,
+                         ::testing::Values(LayoutCase{"Us", "us", 0, Us},
+                                           LayoutCase{"RussianFirstAndActive", "ru,us", 0, Russian},
+                                           LayoutCase{"RussianFirstUsActive", "ru,us", 1, Us},
+                                           LayoutCase{"UsFirstAndActive", "us,ru", 0, Us},
+                                           LayoutCase{"UsFirstRussianActive", "us,ru", 1, Russian},
+                                           LayoutCase{"RussianOnly", "ru", 0, Russian}));
+
+TEST_F(KeymapTest, ANewKeymapCountsFromTheNextKey)
+{
+    const auto before = start({"Keys"});
+    ASSERT_TRUE(putInFront(*before));
+    press("\x7C\x31"); // F13 and 1: evdev's F13 key types XF86Tools, so it is not pressed
+    ASSERT_EQ(before->waitForKeys(1), Keys{"1"});
+    // The keymap of a keyboard that has an F13 key.
+    ASSERT_EQ(tests::runCommand({"/usr/bin/xmodmap", "-e", "keycode 191 = F13"}), 0);
+
+    const auto after = start({"Keys after"});
+    ASSERT_TRUE(putInFront(*after));
+    press("\x7C\x31");
+
+    EXPECT_EQ(after->waitForKeys(2), (Keys{"F13", "1"}));
+}
 
 struct FindCase {
     const char* name;
