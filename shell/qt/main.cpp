@@ -6,29 +6,18 @@
 #include "shell/qt/MainForm.h"
 #include "shell/qt/application.h"
 #include "shell/qt/single_instance.h"
+#include "shell/qt/x_display_check.h"
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-
-namespace {
-
-// Keys go in through XTest and windows are found through X: a session with
-// no X display (Wayland without XWayland) cannot be served.
-bool hasXDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && *display != '\0';
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
-    if (!hasXDisplay()) {
-        std::fputs("tavrino: no X display (DISPLAY is not set): Tavrino types through X11 and needs an X "
-                   "session or XWayland.\n",
-                   stderr);
+    // Keys go in through XTest and windows are found through X: a session
+    // with no X display (Wayland without XWayland) cannot be served.
+    const platform::x11::DisplayProbe display = platform::x11::probeDisplay();
+    if (!display.noDisplayReason.empty()) {
+        std::fputs(shell::qt::noDisplayLine(display.noDisplayReason).c_str(), stderr);
         return 2;
     }
     // Under Wayland with XWayland, Qt would pick Wayland, where keys and
@@ -55,6 +44,8 @@ int main(int argc, char* argv[])
         shell::qt::application::showStartupError(error);
         return 1;
     }
+    std::unique_ptr<QMessageBox> missingXTest;
+    if (!display.hasXTest) missingXTest = shell::qt::showMissingXTestBox();
     const int code = QApplication::exec();
     frmTavrino.reset();
     return code;

@@ -9,13 +9,20 @@ target_compile_definitions(linux_app_tests PRIVATE
   SCREENSHOT_DIR="${TAVRINO_SCREENSHOT_DIR}")
 target_link_libraries(linux_app_tests PRIVATE tavrino_linux GTest::gtest_main)
 add_dependencies(linux_app_tests tavrino key_logger)
-add_test(NAME linux_app COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_app_tests>)
+add_test(NAME linux_app COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_app_tests>
+         --gtest_filter=-LinuxTavrinoWithoutXTest.*)
+# A display whose server lacks the XTest extension.
+add_test(NAME linux_app_no_xtest COMMAND ${X_SESSION} --no-xtest -- $<TARGET_FILE:linux_app_tests>
+         --gtest_filter=LinuxTavrinoWithoutXTest.*)
 # The window on a screen of a larger text size.
 add_test(NAME linux_app_144dpi COMMAND ${X_SESSION} --dpi 144 -- $<TARGET_FILE:linux_app_tests>
          --gtest_filter=LinuxTavrino.TheWindowIs*)
 set_tests_properties(linux_app PROPERTIES
   ENVIRONMENT TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>
   TIMEOUT 600)
+set_tests_properties(linux_app_no_xtest PROPERTIES
+  ENVIRONMENT TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>
+  TIMEOUT 120)
 set_tests_properties(linux_app_144dpi PROPERTIES
   ENVIRONMENT "TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>;TAVRINO_TEST_DPI=144"
   TIMEOUT 120)

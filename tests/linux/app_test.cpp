@@ -271,18 +271,53 @@ TEST_F(LinuxTavrino, OnlyItsOwnUserMayEndItThroughItsSocket)
     EXPECT_EQ(run.app().waitForExit(10s), 0);
 }
 
-TEST(LinuxTavrinoWithoutX, SaysSoInOneLineAndFails)
+// Run by linux_app_no_xtest, in a session whose server lacks XTest.
+using LinuxTavrinoWithoutXTest = LinuxTavrino;
+
+TEST_F(LinuxTavrinoWithoutXTest, SaysSoInABoxAtStartAndRunsOn)
+{
+    ASSERT_FALSE(screen.hasExtension("XTEST")) << "for x_session.sh --no-xtest";
+    startWithScanner({});
+    // Captioned with the application title, as its other boxes are.
+    EXPECT_TRUE(waitUntil([&] {
+        const tests::WindowId box = screen.findByTitle("Tavrino", run.pid());
+        return box != 0 && screen.viewable(box);
+    }, 10s));
+    EXPECT_TRUE(run.app().running());
+}
+
+struct NoDisplayCase {
+    const char* name;
+    std::string display; // empty: DISPLAY not set
+    std::string line;
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
+
+class LinuxTavrinoWithoutX : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(LinuxTavrinoWithoutX, SaysSoInOneLineAndExitsWithCodeTwo)
 {
     tests::TavrinoRun run;
     tests::ChildProcess::Options options;
-    options.withoutDisplay = true;
+    options.withoutDisplay = GetParam().display.empty();
+    options.display = GetParam().display;
     options.stderrPath = run.folder() + "/stderr.txt";
     tests::ChildProcess app({run.program()}, options);
     const auto code = app.waitForExit(10s);
-    ASSERT_TRUE(code.has_value());
-    EXPECT_NE(*code, 0);
-    EXPECT_EQ(run.standardError(), "tavrino: no X display (DISPLAY is not set): Tavrino types through X11 and "
-                                   "needs an X session or XWayland.\n");
+    ASSERT_TRUE(code.has_value()) << "still running, or ended by a signal";
+    EXPECT_EQ(*code, 2);
+    EXPECT_EQ(run.standardError(), GetParam().line);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LinuxTavrinoWithoutX,
+    ::testing::Values(NoDisplayCase{"DisplayNotSet", "",
+                                    "tavrino: no X display (DISPLAY is not set): Tavrino types through X11 and "
+                                    "needs an X session or XWayland.\n"},
+                      // Set, but no server there (65000: far above the numbers that sessions take).
+                      NoDisplayCase{"NoServerAtTheDisplay", ":65000",
+                                    "tavrino: no X display (cannot open \":65000\"): Tavrino types through X11 "
+                                    "and needs an X session or XWayland.\n"}));
 
 } // namespace

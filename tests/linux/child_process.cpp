@@ -42,8 +42,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> args = argv;
-    std::vector<std::string> variables =
-        environmentWithout(options.withoutDisplay ? "DISPLAY" : nullptr);
+    const bool displayReplaced = options.withoutDisplay || !options.display.empty();
+    std::vector<std::string> variables = environmentWithout(displayReplaced ? "DISPLAY" : nullptr);
+    if (!options.display.empty()) variables.push_back("DISPLAY=" + options.display);
     const std::vector<char*> argPointers = pointers(args);
     const std::vector<char*> envPointers = pointers(variables);
     if (posix_spawn(&pid_, argPointers[0], &actions, nullptr, argPointers.data(), envPointers.data()) != 0)

@@ -12,6 +12,7 @@ struct ChildOptions {
     std::string stdoutPath; // /dev/null when empty
     std::string stderrPath;
     bool withoutDisplay = false; // DISPLAY unset for the child
+    std::string display;         // DISPLAY for the child, when not empty
 };
 
 class ChildProcess {

@@ -57,6 +57,12 @@ void TestScreen::lockGroup(int group) const
     XSync(connection_->display(), False);
 }
 
+bool TestScreen::hasExtension(const std::string& name) const
+{
+    int opcode = 0, eventBase = 0, errorBase = 0;
+    return XQueryExtension(connection_->display(), name.c_str(), &opcode, &eventBase, &errorBase) != False;
+}
+
 bool TestScreen::hasWindowManager() const
 {
     return !longs(connection_->root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();

@@ -34,6 +34,7 @@ public:
     // the server has taken it.
     void lockGroup(int group) const;
     bool hasWindowManager() const;
+    bool hasExtension(const std::string& name) const;
     // Atom names of the window's _NET_WM_STATE.
     std::vector<std::string> netWmState(WindowId window) const;
     Size sizeOf(WindowId window) const;

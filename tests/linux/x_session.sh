@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs a command in a private X session of its own and exits with its status.
 #
-#   tests/linux/x_session.sh [--no-wm] [--no-tray] [--dpi N] -- command args...
+#   tests/linux/x_session.sh [--no-wm] [--no-tray] [--no-xtest] [--dpi N] -- command args...
 #
 # The session: Xvfb on a free display number (1280x1024x24, no TCP), the
 # openbox window manager (unless --no-wm) and a trayer system tray at the
 # bottom right (unless --no-tray). Each is waited for, with a bound, until
 # it is there: the display until Xvfb names it, openbox until its
 # _NET_SUPPORTING_WM_CHECK is on the root, the tray until the
-# _NET_SYSTEM_TRAY_S0 selection has an owner. DISPLAY is exported to the
+# _NET_SYSTEM_TRAY_S0 selection has an owner. --no-xtest starts Xvfb
+# without its XTEST extension. DISPLAY is exported to the
 # command. On exit, and on INT or TERM, the script ends exactly the
 # processes it started, by pid.
 #
@@ -20,15 +21,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 key_logger=${TAVRINO_KEY_LOGGER:-$here/../../build/native/tests/linux/key_logger}
 with_wm=1
 with_tray=1
+extensions=()
 dpi=96
 
-usage() { echo "usage: $0 [--no-wm] [--no-tray] [--dpi N] -- command args..." >&2; exit 2; }
+usage() { echo "usage: $0 [--no-wm] [--no-tray] [--no-xtest] [--dpi N] -- command args..." >&2; exit 2; }
 fail() { echo "x_session: $*" >&2; exit 1; }
 
 while [ $# -gt 0 ]; do
   case $1 in
     --no-wm) with_wm=0 ;;
     --no-tray) with_tray=0 ;;
+    --no-xtest) extensions+=(-extension XTEST) ;;
     --dpi) [ $# -ge 2 ] || usage; dpi=$2; shift ;;
     --) shift; break ;;
     *) usage ;;
@@ -68,7 +71,7 @@ poll() {
 display_named() { [ -s "$session_dir/display" ]; }
 wm_check_on_root() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset "${extensions[@]}" \
   3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
 started+=($!)
 if ! poll "${started[-1]}" 10 display_named; then
