@@ -40,6 +40,7 @@ const std::string ErrorCaption = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\x
 struct Options {
     bool activate = false;
     bool maximize = false;
+    unsigned delayMs = 10;
 };
 
 class LinuxTavrino : public ::testing::Test {
@@ -51,7 +52,7 @@ protected:
         if (options.maximize) entries.emplace_back(MaximizeEntry, Yes);
         entries.emplace_back("ComPort", port);
         entries.emplace_back("BaudRate", "9600");
-        entries.emplace_back(DelayEntry, "10");
+        entries.emplace_back(DelayEntry, std::to_string(options.delayMs));
         return entries;
     }
 
@@ -97,6 +98,20 @@ TEST_F(LinuxTavrino, AScanIsTypedIntoTheFocusedWindow)
     run.scan(std::string("400638\x00" "1AZ\r", 11));
     EXPECT_EQ(target.waitForKeys(10),
               (std::vector<std::string>{"4", "0", "0", "6", "3", "8", "1", "a", "z", "Return"}));
+}
+
+TEST_F(LinuxTavrino, EachKeyIsFollowedByThePause)
+{
+    auto target = till();
+    constexpr unsigned Delay = 40;
+    startWithScanner({.delayMs = Delay});
+    run.scan("1234567890\r");
+    const auto logged = target.waitForTimedKeys(11);
+    ASSERT_EQ(logged.size(), 11u);
+    // By the server's clock. A missing pause gives a millisecond or two; the
+    // margin is for a server that takes one key up to half the delay late.
+    for (std::size_t i = 1; i < logged.size(); ++i)
+        EXPECT_GE(logged[i].timeMs - logged[i - 1].timeMs, Delay / 2) << "before " << logged[i].name;
 }
 
 // Sets the keyboard layouts; "us" again once the case is over.

@@ -44,18 +44,36 @@ LoggerProcess::~LoggerProcess() { end(); }
 
 void LoggerProcess::end() { process_.end(); }
 
-std::vector<std::string> LoggerProcess::keys() const
+namespace {
+
+std::vector<LoggedKey> read(const std::filesystem::path& path)
 {
-    std::vector<std::string> keys;
-    std::ifstream log(log_);
-    for (std::string name, time; log >> name >> time;) keys.push_back(name);
-    return keys;
+    std::vector<LoggedKey> logged;
+    std::ifstream log(path);
+    for (LoggedKey key; log >> key.name >> key.timeMs;) logged.push_back(key);
+    return logged;
 }
+
+std::vector<std::string> namesOf(const std::vector<LoggedKey>& logged)
+{
+    std::vector<std::string> names;
+    for (const LoggedKey& key : logged) names.push_back(key.name);
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> LoggerProcess::keys() const { return namesOf(read(log_)); }
 
 std::vector<std::string> LoggerProcess::waitForKeys(std::size_t count) const
 {
-    std::vector<std::string> logged;
-    waitUntil([&] { return (logged = keys()).size() >= count; });
+    return namesOf(waitForTimedKeys(count));
+}
+
+std::vector<LoggedKey> LoggerProcess::waitForTimedKeys(std::size_t count) const
+{
+    std::vector<LoggedKey> logged;
+    waitUntil([&] { return (logged = read(log_)).size() >= count; });
     return logged;
 }
 

@@ -16,6 +16,12 @@ struct LoggerOptions {
     bool latin1NameOnly = false;
 };
 
+// A key as the window received it.
+struct LoggedKey {
+    std::string name;        // its keysym's name
+    unsigned long timeMs = 0; // the X event's time, the server's clock in ms
+};
+
 class LoggerProcess {
 public:
     // Throws std::runtime_error when it cannot start or its window is not
@@ -30,6 +36,8 @@ public:
     std::vector<std::string> keys() const;
     // Waits, with a bound, until at least count keys are logged.
     std::vector<std::string> waitForKeys(std::size_t count) const;
+    // The same with the time of each.
+    std::vector<LoggedKey> waitForTimedKeys(std::size_t count) const;
     // Ends the process now and reaps it: its window is gone once the
     // server has noticed the closed connection.
     void end();

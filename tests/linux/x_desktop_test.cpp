@@ -95,12 +95,16 @@ TEST_P(KeysTyped, ArriveAtTheFocusedWindowInOrderOncePressed)
 {
     const auto logger = start({"Keys"});
     ASSERT_TRUE(putInFront(*logger));
+    const bool numLockBefore = screen.numLockOn();
 
     press(GetParam().bytes);
 
     EXPECT_EQ(logger->waitForKeys(GetParam().logged.size()), GetParam().logged);
     // Every key released again: a held key would repeat.
     EXPECT_FALSE(screen.anyKeyDown());
+    // Num Lock as it was: locked for a keypad digit only.
+    EXPECT_TRUE(waitUntil([&] { return screen.numLockOn() == numLockBefore; }))
+        << "Num Lock " << (screen.numLockOn() ? "left on" : "left off");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,7 +245,11 @@ TEST_F(Activation, BringsTheWindowForwardFromBehindAnother)
     EXPECT_EQ(desktop.foregroundWindow(), target->window());
     // Above the other window; the tray, a dock, stays above both.
     const auto stacking = screen.stacking();
-    EXPECT_GT(std::ranges::find(stacking, target->window()), std::ranges::find(stacking, other->window()));
+    const auto targetAt = std::ranges::find(stacking, target->window());
+    const auto otherAt = std::ranges::find(stacking, other->window());
+    ASSERT_NE(targetAt, stacking.end());
+    ASSERT_NE(otherAt, stacking.end());
+    EXPECT_GT(targetAt, otherAt);
 }
 
 TEST_F(Activation, RestoresAMinimizedWindow)
