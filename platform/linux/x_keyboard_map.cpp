@@ -115,6 +115,8 @@ KeyboardMap::KeyboardMap(Display* display) : display_(display)
 
 void KeyboardMap::takeAnnouncements()
 {
+    // Nothing has come: the usual case, with one look at the connection.
+    if (XEventsQueued(display_, QueuedAfterReading) == 0) return;
     XEvent event;
     // The core notice comes to every client, asked or not.
     while (XCheckTypedEvent(display_, MappingNotify, &event)) {
@@ -128,18 +130,25 @@ void KeyboardMap::takeAnnouncements()
     }
 }
 
+void KeyboardMap::load()
+{
+    ServerKeymap keymap;
+    const KeyboardPtr keyboard(xkbEventType_ < 0 ? nullptr : XkbGetMap(display_, XkbKeySymsMask, XkbUseCoreKbd));
+    if (keyboard && XkbGetNames(display_, XkbKeyNamesMask | XkbKeyAliasesMask, keyboard.get()) == Success)
+        keymap = keymapOf(keyboard.get());
+    else
+        keymap = coreKeymapOf(display_);
+    for (std::size_t code = 0; code < keycodes_.size(); ++code)
+        keycodes_[code] = platform::x11::keycodeAt(keymap, static_cast<std::uint16_t>(code)).value_or(0);
+    loaded_ = true;
+}
+
 std::optional<KeyCode> KeyboardMap::keycodeAt(std::uint16_t linuxKeyCode)
 {
     takeAnnouncements();
-    if (!loaded_) {
-        const KeyboardPtr keyboard(xkbEventType_ < 0 ? nullptr : XkbGetMap(display_, XkbKeySymsMask, XkbUseCoreKbd));
-        if (keyboard && XkbGetNames(display_, XkbKeyNamesMask | XkbKeyAliasesMask, keyboard.get()) == Success)
-            keymap_ = keymapOf(keyboard.get());
-        else
-            keymap_ = coreKeymapOf(display_);
-        loaded_ = true;
-    }
-    return platform::x11::keycodeAt(keymap_, linuxKeyCode);
+    if (!loaded_) load();
+    if (linuxKeyCode >= keycodes_.size() || keycodes_[linuxKeyCode] == 0) return std::nullopt;
+    return keycodes_[linuxKeyCode];
 }
 
 } // namespace platform::x11

@@ -3,6 +3,7 @@
 // keymap: its keys are found by their XKB names, and whatever group and
 // layout are active then decide the character, as on Windows.
 #include <X11/Xlib.h>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,11 +52,14 @@ public:
 
 private:
     void takeAnnouncements();
+    void load();
 
     Display* display_;
     int xkbEventType_ = -1; // -1 without XKB
     bool loaded_ = false;
-    ServerKeymap keymap_;
+    // Worked out once a keymap: a key is pressed between two pauses, and a
+    // lookup per key would lengthen the interval. 0 for no key.
+    std::array<KeyCode, 256> keycodes_{};
 };
 
 } // namespace platform::x11
