@@ -4,16 +4,17 @@
 # press with its X event time; the same digits are typed into a fresh
 # logging window by a bare XTest typist (press, release, 10 ms sleep), in
 # turns that start with the other one each round. Prints the intervals of
-# both and Tavrino's ratios to the typist. Runs in a private X session
-# (Xvfb, openbox, a tray) and builds what it needs (native preset).
-#   scripts/bench-linux-pacing.sh [keys, 200] [rounds, 3]
+# both and Tavrino's ratios to the typist, over all rounds and round by
+# round with their spread. Runs in a private X session (Xvfb, openbox, a
+# tray) and builds what it needs (native preset).
+#   scripts/bench-linux-pacing.sh [keys, 200] [rounds, 5]
 set -u -o pipefail
 source "$(dirname "$0")/lib/common.sh"
 source "$TAVRINO_ROOT/bench/linux/bench_lib.sh"
 bench_enter_session "$@"
 
 KEYS=${1:-200}
-ROUNDS=${2:-3}
+ROUNDS=${2:-5}
 DELAY_MS=10
 digits=$(for ((i = 0; i < KEYS; i++)); do printf '%d' $((i % 10)); done)
 bench_start

@@ -21,7 +21,7 @@ bench_build() {
     log "native build of tavrino and the benchmark programs"
     cmake --preset native >/dev/null || return 1
   fi
-  cmake --build "$BENCH_BUILD" -j"$(nproc)" --target "${BENCH_TARGETS[@]}" >/dev/null || return 1
+  cmake --build "$BENCH_BUILD" -j3 --target "${BENCH_TARGETS[@]}" >/dev/null || return 1
 }
 
 # Runs the calling script again inside a private X session (Xvfb, openbox,
