@@ -27,3 +27,14 @@ target_compile_definitions(linux_startup_tests PRIVATE KEY_LOGGER_PATH="$<TARGET
 target_link_libraries(linux_startup_tests PRIVATE tavrino_qt GTest::gtest)
 add_test(NAME linux_startup_no_tray COMMAND ${X_SESSION} --no-tray -- $<TARGET_FILE:linux_startup_tests>)
 set_tests_properties(linux_startup_no_tray PROPERTIES TIMEOUT 120)
+
+# One copy per settings file while another local user holds what it can of
+# its names; needs no X display.
+add_executable(linux_single_instance_tests single_instance_test.cpp)
+target_include_directories(linux_single_instance_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(linux_single_instance_tests PRIVATE tavrino_qt GTest::gtest)
+add_test(NAME linux_single_instance COMMAND linux_single_instance_tests)
+set_tests_properties(linux_single_instance PROPERTIES
+  ENVIRONMENT QT_QPA_PLATFORM=offscreen
+  SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+  TIMEOUT 120)
