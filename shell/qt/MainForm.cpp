@@ -1,4 +1,5 @@
 #include "shell/qt/MainForm.h"
+#include "platform/linux/port_list.h"
 #include "relay/link_texts.h"
 #include "relay/received_data_relay.h"
 #include "settings/settings_file.h"
@@ -267,7 +268,10 @@ void TfrmTavrino::btnConnectClick()
 
 void TfrmTavrino::BitBtn1Click() { testCommand_.click(); }
 void TfrmTavrino::Timer1Timer() { testCommand_.run(); }
-void TfrmTavrino::btnSaveParamsClick() { saveForm(*this, files_); }
+void TfrmTavrino::btnSaveParamsClick()
+{
+    saveForm(*this, files_, [](const std::string& port) { return platform::posix::stableNameOf(port); });
+}
 void TfrmTavrino::btnHideClick() { hideForm(); }
 
 void TfrmTavrino::CPDReceiveData(platform::SerialPort&, const std::uint8_t* DataPtr, std::uint32_t DataSize)
