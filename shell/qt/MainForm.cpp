@@ -23,13 +23,20 @@ namespace {
 constexpr unsigned WarningIcon = 0x30;
 constexpr unsigned ErrorIcon = 0x10;
 
-// Tahoma where it is installed, else the system's sans font; the same pixel
-// height either way.
+// Tahoma where it is installed; else DejaVu Sans Condensed, whose widths
+// fit the places the window gives its captions (plain DejaVu Sans cuts
+// "Задержка" short); else the system's sans font. The same pixel height in
+// each case.
 QFont formFont(int pixels)
 {
-    QFont font = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
-                     ? QFont(QStringLiteral("Tahoma"))
-                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QStringList installed = QFontDatabase::families();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const QString& family : {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")}) {
+        if (installed.contains(family)) {
+            font = QFont(family);
+            break;
+        }
+    }
     font.setPixelSize(pixels);
     return font;
 }

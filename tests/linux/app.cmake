@@ -38,3 +38,16 @@ set_tests_properties(linux_single_instance PROPERTIES
   ENVIRONMENT QT_QPA_PLATFORM=offscreen
   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
   TIMEOUT 120)
+
+# The window as a person reads it: captions whole in their places, the open
+# port list as wide as its longest entry; at 96 and at 144 dpi.
+add_executable(linux_window_fit_tests window_fit_test.cpp child_process.cpp logger_process.cpp)
+target_include_directories(linux_window_fit_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(linux_window_fit_tests PRIVATE
+  KEY_LOGGER_PATH="$<TARGET_FILE:key_logger>"
+  SCREENSHOT_DIR="${TAVRINO_SCREENSHOT_DIR}")
+target_link_libraries(linux_window_fit_tests PRIVATE tavrino_qt GTest::gtest)
+add_test(NAME linux_window_fit COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_window_fit_tests>)
+add_test(NAME linux_window_fit_144dpi COMMAND ${X_SESSION} --dpi 144 -- $<TARGET_FILE:linux_window_fit_tests>)
+set_tests_properties(linux_window_fit PROPERTIES TIMEOUT 120 LABELS x_session)
+set_tests_properties(linux_window_fit_144dpi PROPERTIES TIMEOUT 120 LABELS x_session ENVIRONMENT TAVRINO_TEST_DPI=144)
