@@ -21,7 +21,7 @@ set_tests_properties(linux_app_144dpi PROPERTIES
   TIMEOUT 120)
 
 # The window's start in a session that has no tray.
-add_executable(linux_startup_tests startup_test.cpp child_process.cpp)
+add_executable(linux_startup_tests startup_test.cpp form_settings.cpp child_process.cpp)
 target_include_directories(linux_startup_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(linux_startup_tests PRIVATE KEY_LOGGER_PATH="$<TARGET_FILE:key_logger>")
 target_link_libraries(linux_startup_tests PRIVATE tavrino_qt GTest::gtest)
@@ -41,7 +41,7 @@ set_tests_properties(linux_single_instance PROPERTIES
 
 # The window as a person reads it: captions whole in their places, the open
 # port list as wide as its longest entry; at 96 and at 144 dpi.
-add_executable(linux_window_fit_tests window_fit_test.cpp child_process.cpp logger_process.cpp)
+add_executable(linux_window_fit_tests window_fit_test.cpp form_settings.cpp child_process.cpp)
 target_include_directories(linux_window_fit_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(linux_window_fit_tests PRIVATE
   KEY_LOGGER_PATH="$<TARGET_FILE:key_logger>"

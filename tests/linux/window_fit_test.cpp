@@ -3,7 +3,7 @@
 // open port list shows a long /dev/serial/by-id name whole.
 #include "shell/qt/MainForm.h"
 #include "shell/qt/port_list_box.h"
-#include "tests/linux/child_process.h"
+#include "tests/linux/form_settings.h"
 #include "tests/linux/logger_process.h"
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,8 +14,6 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -48,17 +46,6 @@ class WindowAsRead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/tavrino-fit.XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        std::filesystem::create_directories(folder + "/tavrino");
-        // A port that opens, so that the start shows no warning box.
-        cable = tests::ChildProcess({"/usr/bin/socat", "pty,raw,echo=0,link=" + folder + "/tavrino-end",
-                                     "pty,raw,echo=0,link=" + folder + "/scanner-end"});
-        ASSERT_TRUE(tests::waitUntil([&] { return std::filesystem::exists(folder + "/scanner-end"); }));
-        std::ofstream(folder + "/tavrino/Tavrino.prm", std::ios::binary)
-            << "ComPort=" << folder << "/tavrino-end\r\nBaudRate=9600\r\n";
         form = std::make_unique<shell::qt::TfrmTavrino>();
         form->QWidget::show(); // the tray menu would show it so
         ASSERT_TRUE(tests::waitUntil([&] {
@@ -68,12 +55,7 @@ protected:
         const char* wanted = std::getenv("TAVRINO_TEST_DPI");
         ASSERT_EQ(screenDpi(), wanted != nullptr ? std::atoi(wanted) : 96);
     }
-    void TearDown() override
-    {
-        form.reset();
-        cable.end();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { form.reset(); }
 
     // Qt scales a window by the screen's pixels to its own units; the
     // pictures are in the screen's pixels.
@@ -86,8 +68,7 @@ protected:
         return std::string(SCREENSHOT_DIR) + "/linux-" + what + "-" + std::to_string(screenDpi()) + "dpi.png";
     }
 
-    std::string folder;
-    tests::ChildProcess cable;
+    tests::FormSettings settings; // a port that opens, so that the start shows no warning box
     std::unique_ptr<shell::qt::TfrmTavrino> form;
 };
 
