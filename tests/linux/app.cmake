@@ -9,7 +9,18 @@ target_compile_definitions(linux_app_tests PRIVATE
   SCREENSHOT_DIR="${TAVRINO_SCREENSHOT_DIR}")
 target_link_libraries(linux_app_tests PRIVATE tavrino_linux GTest::gtest_main)
 add_dependencies(linux_app_tests tavrino key_logger)
-add_test(NAME linux_app COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_app_tests>)
+# The test that needs root to act as another user has an entry of its own,
+# reported as skipped when it cannot run: a skip in the suite's entry would
+# mark the whole suite skipped, failures and all.
+set(ROOT_ONLY_APP_TESTS LinuxTavrino.OnlyItsOwnUserMayEndItThroughItsSocket)
+add_test(NAME linux_app COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_app_tests> --gtest_filter=-${ROOT_ONLY_APP_TESTS})
+add_test(NAME linux_app_as_root COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_app_tests> --gtest_filter=${ROOT_ONLY_APP_TESTS})
+set_tests_properties(linux_app_as_root PROPERTIES
+  ENVIRONMENT TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>
+  SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+  # A filter that no longer names a test runs nothing, and that is no pass.
+  FAIL_REGULAR_EXPRESSION "Running 0 tests"
+  TIMEOUT 120 LABELS x_session)
 # The window on a screen of a larger text size.
 add_test(NAME linux_app_144dpi COMMAND ${X_SESSION} --dpi 144 -- $<TARGET_FILE:linux_app_tests>
          --gtest_filter=LinuxTavrino.TheWindowIs*)
@@ -51,3 +62,18 @@ add_test(NAME linux_window_fit COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_windo
 add_test(NAME linux_window_fit_144dpi COMMAND ${X_SESSION} --dpi 144 -- $<TARGET_FILE:linux_window_fit_tests>)
 set_tests_properties(linux_window_fit PROPERTIES TIMEOUT 120 LABELS x_session)
 set_tests_properties(linux_window_fit_144dpi PROPERTIES TIMEOUT 120 LABELS x_session ENVIRONMENT TAVRINO_TEST_DPI=144)
+
+# The settings window's buttons clicked as a person clicks them, and a
+# re-plug that the device watch, not the 2 s retry, reopens.
+add_executable(linux_settings_window_tests settings_window_test.cpp tavrino_run.cpp child_process.cpp
+               logger_process.cpp test_screen.cpp)
+target_include_directories(linux_settings_window_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(linux_settings_window_tests PRIVATE
+  TAVRINO_BINARY="$<TARGET_FILE:tavrino>"
+  KEY_LOGGER_PATH="$<TARGET_FILE:key_logger>")
+target_link_libraries(linux_settings_window_tests PRIVATE tavrino_linux GTest::gtest_main)
+add_dependencies(linux_settings_window_tests tavrino key_logger)
+add_test(NAME linux_settings_window COMMAND ${X_SESSION} -- $<TARGET_FILE:linux_settings_window_tests>)
+set_tests_properties(linux_settings_window PROPERTIES
+  ENVIRONMENT TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>
+  TIMEOUT 300 LABELS x_session)
