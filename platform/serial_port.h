@@ -24,6 +24,10 @@ public:
 
     // True when the port is open afterwards; an open port stays as it is.
     virtual bool Open() = 0;
+    // Opens the device that was open last under this name again, and no
+    // other: a device that has taken over the name meanwhile is refused.
+    // Where the system cannot tell devices apart, the same as Open.
+    virtual bool Reopen() { return Open(); }
     virtual void Close() = 0;
     virtual bool Connected() const = 0;
     // Windows-1251 advice for the user after a failed Open (what to change

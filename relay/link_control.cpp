@@ -62,7 +62,9 @@ bool LinkControl::openLink(bool reportFailure)
     const std::string portText = settings_.portText();
     port_.SetBaudRateValue(baudRateFromText(settings_.baudText()));
     port_.SetPortName(devicePortName(portText));
-    if (port_.Open()) {
+    // A quiet open after a loss must not take another device that got the
+    // lost one's name meanwhile.
+    if (reportFailure ? port_.Open() : port_.Reopen()) {
         button_.setCaption(texts::Disconnect);
         tray_.setAnimate(true);
         return true;

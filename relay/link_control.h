@@ -32,8 +32,9 @@ public:
     bool isOpenOn(const std::string& portText) const;
     // The port's handle failed while open: show the closed state.
     void connectionLost();
-    // Opens as a click on "Подключить" would, but a failure shows nothing.
-    // True when the port is open afterwards.
+    // Opens as a click on "Подключить" would, but only the device that was
+    // open last under that name, and a failure shows nothing. True when the
+    // port is open afterwards.
     bool reopenQuietly();
 
 private:

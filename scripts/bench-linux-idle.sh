@@ -7,8 +7,9 @@
 # their wake-ups would collide. CPU time from /proc/PID/stat (utime + stime,
 # in clock ticks) and, to the nanosecond, from the threads' schedstat: a
 # tick is 10 ms and each program uses about one in five seconds, hence a
-# minute each by default. Runs in a private X session (Xvfb, openbox, a
-# tray) and builds what it needs.
+# minute each by default. Each turn's ratio is printed too: how far they
+# spread shows how far one run's figure can be trusted. Runs in a private X
+# session (Xvfb, openbox, a tray) and builds what it needs.
 #   scripts/bench-linux-idle.sh [seconds per program, 60] [turns, 3]
 set -u -o pipefail
 source "$(dirname "$0")/lib/common.sh"
@@ -26,6 +27,7 @@ bench_app "$BENCH_DIR/app" "ComPort=$port" "BaudRate=9600" || exit 1
 
 slice=$(python3 -c "print($SECONDS_EACH / $TURNS)")
 declare -A ticks=([tavrino]=0 [reference]=0) nanoseconds=([tavrino]=0 [reference]=0)
+declare -A turn_ns # NAME,TURN -> schedstat nanoseconds of that turn
 # measure NAME COMMAND...: one turn of the program, alone, connected and idle.
 measure() {
   local name=$1; shift
@@ -40,6 +42,7 @@ measure() {
   bench_stop "$pid"
   ticks[$name]=$((ticks[$name] + used_ticks))
   nanoseconds[$name]=$((nanoseconds[$name] + used_ns))
+  turn_ns[$name,$turn]=$used_ns
   printf '  turn %d, %-9s %4d ticks, %7.1f ms on the CPU over %s s\n' "$turn" "$name" "$used_ticks" \
     "$(python3 -c "print($used_ns / 1e6)")" "$slice"
   sleep 1 # the port and the tray settle before the next
@@ -56,12 +59,15 @@ for ((turn = 1; turn <= TURNS; turn++)); do
   fi
 done
 
+turn_pairs=()
+for ((turn = 1; turn <= TURNS; turn++)); do turn_pairs+=("${turn_ns[tavrino,$turn]}:${turn_ns[reference,$turn]}"); done
 python3 - "$SECONDS_EACH" "$TICKS" "${ticks[tavrino]}" "${ticks[reference]}" \
-  "${nanoseconds[tavrino]}" "${nanoseconds[reference]}" <<'PY'
+  "${nanoseconds[tavrino]}" "${nanoseconds[reference]}" "${turn_pairs[@]}" <<'PY'
 import sys
 seconds, tick = float(sys.argv[1]), int(sys.argv[2])
 ticks = {"tavrino": int(sys.argv[3]), "reference": int(sys.argv[4])}
 ns = {"tavrino": int(sys.argv[5]), "reference": int(sys.argv[6])}
+turns = [tuple(int(n) for n in pair.split(":")) for pair in sys.argv[7:]]
 print(f"CPU over {seconds:.0f} s connected and idle, each program:")
 for name in ("tavrino", "reference"):
     cpu = ticks[name] / tick
@@ -71,4 +77,9 @@ def ratio(ours, theirs):
     return f"{ours / theirs:.2f}" if theirs else "n/a (the reference used none)"
 print(f"  tavrino / reference: /proc stat {ratio(ticks['tavrino'], ticks['reference'])}, "
       f"schedstat {ratio(ns['tavrino'], ns['reference'])}")
+# One run's ratio moves with what else the machine does; its turns show by how much.
+by_turn = [ours / theirs for ours, theirs in turns if theirs]
+if by_turn:
+    print(f"  schedstat ratio by turn: {', '.join(f'{r:.2f}' for r in by_turn)}"
+          f" (from {min(by_turn):.2f} to {max(by_turn):.2f})")
 PY

@@ -63,6 +63,34 @@ bool writeAll(int fd, const std::string& content)
     return true;
 }
 
+// The file a chain of symbolic links ends at, so that a link to a central
+// settings file stays a link and the central file gets the new content.
+std::string finalTarget(std::string path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        std::string target(4096, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) return path; // no link (or nothing yet): the save's own checks follow
+        if (static_cast<std::size_t>(length) >= target.size()) {
+            errno = ENAMETOOLONG;
+            return {};
+        }
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : directoryOf(path) + target;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+// The folder must hold the rename itself, not only the file's bytes, or a
+// power cut right after a save can bring the old file back.
+void syncFolderOf(const std::string& path)
+{
+    const std::string folder = directoryOf(path);
+    const UniqueFd handle(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle) fsync(handle.get());
+}
+
 // A fresh name beside the target, created here so no one else has it.
 UniqueFd createTemporaryBeside(const std::string& target, std::string& temporaryPath)
 {
@@ -125,25 +153,32 @@ std::string PosixFileAccess::readWholeFile(const Path& path) const
     }
 }
 
-void PosixFileAccess::replaceWholeFile(const Path& path, const std::string& content)
+void PosixFileAccess::replaceWholeFile(const Path& requestedPath, const std::string& content)
 {
-    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) throwCannotCreate(path, errno);
-    if (!makeParentFolders(path)) throwCannotCreate(path, errno);
+    const std::string path = finalTarget(requestedPath);
+    if (path.empty()) throwCannotCreate(requestedPath, errno);
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) throwCannotCreate(requestedPath, errno);
+    if (!makeParentFolders(path)) throwCannotCreate(requestedPath, errno);
+    struct stat old {};
+    const bool replacesAFile = stat(path.c_str(), &old) == 0;
     std::string temporary;
     UniqueFd file = createTemporaryBeside(path, temporary);
-    if (!file) throwCannotCreate(path, errno);
-    if (!writeAll(file.get(), content) || fsync(file.get()) != 0) {
+    if (!file) throwCannotCreate(requestedPath, errno);
+    // A shop's 0664 file shared by a group stays shared after the save.
+    const bool keptMode = !replacesAFile || fchmod(file.get(), old.st_mode & 07777) == 0;
+    if (!keptMode || !writeAll(file.get(), content) || fsync(file.get()) != 0) {
         const int error = errno;
         file.reset();
         unlink(temporary.c_str());
-        throwCannotCreate(path, error);
+        throwCannotCreate(requestedPath, error);
     }
     file.reset();
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         unlink(temporary.c_str());
-        throwCannotCreate(path, error);
+        throwCannotCreate(requestedPath, error);
     }
+    syncFolderOf(path);
 }
 
 } // namespace platform::posix

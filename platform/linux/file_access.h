@@ -18,7 +18,9 @@ public:
     std::string readWholeFile(const Path& path) const override;
     // Makes the folder when it is missing, writes a temporary file beside
     // the target, flushes it and renames it over the target, so a failure
-    // leaves the old file as it was. A read-only target is refused.
+    // leaves the old file as it was; then flushes the folder. The new file
+    // keeps the old one's mode, and a symbolic link is followed to the file
+    // it names, which is the one replaced. A read-only target is refused.
     void replaceWholeFile(const Path& path, const std::string& content) override;
 };
 

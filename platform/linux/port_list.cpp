@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <optional>
@@ -92,6 +93,22 @@ std::vector<std::string> presentSerialPorts(const std::string& devRoot,
     }
     return ports;
 }
+
+std::string stableNameOf(const std::string& portPath, const std::string& devRoot)
+{
+    if (isStableName(portPath)) return {};
+    char buffer[PATH_MAX];
+    if (realpath(portPath.c_str(), buffer) == nullptr) return {};
+    const std::string node = buffer;
+    const std::string byIdFolder = devRoot + "/serial/by-id";
+    for (const std::string& name : folderEntries(byIdFolder)) {
+        const std::string path = byIdFolder + "/" + name;
+        if (realpath(path.c_str(), buffer) != nullptr && node == buffer) return path;
+    }
+    return {};
+}
+
+bool isStableName(const std::string& portPath) { return portPath.find("/serial/by-id/") != std::string::npos; }
 
 std::vector<std::string> portListWith(std::vector<std::string> present, const std::string& savedPort)
 {

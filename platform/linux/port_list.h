@@ -25,6 +25,14 @@ std::vector<std::string> presentSerialPorts(
     const std::string& devRoot = "/dev",
     const std::function<bool(const std::string& nodePath)>& isUart = isRealUart);
 
+// A name under devRoot/serial/by-id for the device at portPath (first by
+// name), which stays the same when the device is plugged in again; empty
+// when it has none, and when portPath is such a name already.
+std::string stableNameOf(const std::string& portPath, const std::string& devRoot = "/dev");
+
+// A name under some serial/by-id folder.
+bool isStableName(const std::string& portPath);
+
 // The list with the saved port in it: appended at the end when it is not
 // present (unplugged just now) and not empty, so a save never drops it.
 std::vector<std::string> portListWith(std::vector<std::string> present, const std::string& savedPort);

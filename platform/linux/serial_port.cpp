@@ -1,5 +1,6 @@
 #include "platform/linux/serial_port.h"
 #include "platform/linux/baud_rate.h"
+#include "platform/linux/port_list.h"
 #include "platform/poll_guard.h"
 #include "text/cp1251_unicode.h"
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::posix {
 
@@ -64,7 +66,8 @@ std::string failureAdviceFor(int error)
     return needsDialoutAdvice(error) ? dialoutAdvice(effectiveUserName()) : std::string();
 }
 
-TermiosSerialPort::TermiosSerialPort(Timer& pollTimer) : timer_(pollTimer)
+TermiosSerialPort::TermiosSerialPort(Timer& pollTimer, std::string sysRoot)
+    : timer_(pollTimer), sysRoot_(std::move(sysRoot))
 {
     timer_.setEnabled(false);
     timer_.OnTimer = [this] { poll(); };
@@ -126,8 +129,22 @@ bool TermiosSerialPort::Open()
     ioctl(fd_.get(), TIOCMBIS, &lines);
     if (tcflush(fd_.get(), TCIOFLUSH) != 0) return refuse("tcflush");
 
+    openedName_ = portName_;
+    openedDevice_ = deviceIdentityOf(portName_, sysRoot_);
     timer_.setEnabled(true);
     return true;
+}
+
+bool TermiosSerialPort::Reopen()
+{
+    if (Connected()) return true;
+    if (portName_ == openedName_ && !isStableName(portName_) &&
+        isOtherDevice(openedDevice_, deviceIdentityOf(portName_, sysRoot_))) {
+        lastError_ = "open: another device has this name now";
+        advice_.clear();
+        return false;
+    }
+    return Open();
 }
 
 void TermiosSerialPort::release()

@@ -2,6 +2,7 @@
 // The serial-port component on Linux: a tty device (/dev/ttyUSB0, a
 // /dev/serial/by-id link, a pty) polled by a 50 ms timer on the
 // user-interface thread.
+#include "platform/linux/device_identity.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/serial_port.h"
 #include "platform/timer.h"
@@ -28,7 +29,8 @@ class TermiosSerialPort final : public SerialPort {
 public:
     // The timer is this port's: it polls every PollingDelayMs while the
     // port is open and is off otherwise. It must outlive the port.
-    explicit TermiosSerialPort(Timer& pollTimer);
+    // sysRoot stands in for /sys in tests.
+    explicit TermiosSerialPort(Timer& pollTimer, std::string sysRoot = "/sys");
     ~TermiosSerialPort() override;
     TermiosSerialPort(const TermiosSerialPort&) = delete;
     TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
@@ -43,6 +45,10 @@ public:
     // root included, finds it busy), raw 8N1 without flow control, RTS and
     // DTR on, input queue flushed.
     bool Open() override;
+    // Refuses a bare node (/dev/ttyUSB0) that sysfs shows is another device
+    // than the one last opened under that name; a /dev/serial/by-id name is
+    // the same device by construction.
+    bool Reopen() override;
     void Close() override;
     bool Connected() const override { return static_cast<bool>(fd_); }
     std::string FailureAdvice() const override { return advice_; }
@@ -63,6 +69,9 @@ private:
     void release();
 
     Timer& timer_;
+    std::string sysRoot_;
+    std::string openedName_;       // the name of the last successful open
+    DeviceIdentity openedDevice_;  // and the device it was then
     UniqueFd fd_;
     bool exclusive_ = false; // TIOCEXCL is ours to undo
     std::string portName_ = "/dev/ttyS1";

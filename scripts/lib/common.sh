@@ -28,7 +28,7 @@ BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binu
   qt6-base-dev libx11-dev libxtst-dev libgl-dev)
 # The Linux program under a real window manager and tray.
 LINUX_TEST_PACKAGES=(xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xkb-data openbox trayer socat
-  imagemagick xdotool fonts-dejavu-core procps)
+  imagemagick xdotool fonts-dejavu-core fonts-dejavu-extra procps)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis osslsigncode openssl)

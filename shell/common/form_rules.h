@@ -22,7 +22,12 @@ void loadThenConnect(SettingsForm& form, const platform::FileAccess& files,
                      const std::function<void()>& connect,
                      const std::function<void(const std::exception&)>& report);
 
-// Writes what the controls hold now; errors propagate as platform::FileError.
-void saveForm(const relay::LiveSettings& form, platform::FileAccess& files);
+// The name of a port that stays the same when its device is plugged in
+// again (on Linux its /dev/serial/by-id name); empty when it has none.
+using StablePortName = std::function<std::string(const std::string& portText)>;
+
+// Writes what the controls hold now, the port under its stable name when it
+// has one; errors propagate as platform::FileError.
+void saveForm(const relay::LiveSettings& form, platform::FileAccess& files, const StablePortName& stableName = {});
 
 } // namespace shell

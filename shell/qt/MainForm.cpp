@@ -1,4 +1,5 @@
 #include "shell/qt/MainForm.h"
+#include "platform/linux/port_list.h"
 #include "relay/link_texts.h"
 #include "relay/received_data_relay.h"
 #include "settings/settings_file.h"
@@ -22,13 +23,20 @@ namespace {
 constexpr unsigned WarningIcon = 0x30;
 constexpr unsigned ErrorIcon = 0x10;
 
-// Tahoma where it is installed, else the system's sans font; the same pixel
-// height either way.
+// Tahoma where it is installed; else DejaVu Sans Condensed, whose widths
+// fit the places the window gives its captions (plain DejaVu Sans cuts
+// "Задержка" short); else the system's sans font. The same pixel height in
+// each case.
 QFont formFont(int pixels)
 {
-    QFont font = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
-                     ? QFont(QStringLiteral("Tahoma"))
-                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QStringList installed = QFontDatabase::families();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const QString& family : {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")}) {
+        if (installed.contains(family)) {
+            font = QFont(family);
+            break;
+        }
+    }
     font.setPixelSize(pixels);
     return font;
 }
@@ -267,7 +275,10 @@ void TfrmTavrino::btnConnectClick()
 
 void TfrmTavrino::BitBtn1Click() { testCommand_.click(); }
 void TfrmTavrino::Timer1Timer() { testCommand_.run(); }
-void TfrmTavrino::btnSaveParamsClick() { saveForm(*this, files_); }
+void TfrmTavrino::btnSaveParamsClick()
+{
+    saveForm(*this, files_, [](const std::string& port) { return platform::posix::stableNameOf(port); });
+}
 void TfrmTavrino::btnHideClick() { hideForm(); }
 
 void TfrmTavrino::CPDReceiveData(platform::SerialPort&, const std::uint8_t* DataPtr, std::uint32_t DataSize)

@@ -3,7 +3,12 @@
 
 namespace shell::qt {
 
-PortListBox::PortListBox(QWidget* parent) : QComboBox(parent) { refill({}); }
+PortListBox::PortListBox(QWidget* parent) : QComboBox(parent)
+{
+    // The closed box shows the start of a long path only.
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) { setToolTip(text); });
+    refill({});
+}
 
 void PortListBox::choose(const std::string& port) { refill(port); }
 
@@ -16,6 +21,7 @@ std::string PortListBox::chosen() const
 void PortListBox::showPopup()
 {
     refill(chosen());
+    // Qt's list drops as wide as its longest entry, however narrow the box.
     QComboBox::showPopup();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The port list: the serial devices present when it opens, and the chosen
 // port always, even while its device is unplugged, so a save never drops it.
+// A /dev/serial/by-id name is much longer than the closed box, whose
+// tooltip is therefore the whole path.
 #include <QComboBox>
 #include <string>
 

@@ -1,7 +1,9 @@
 #pragma once
 // One running copy per settings file: a lock file held for the whole run
 // says a copy runs, and a local socket, both named from the settings path,
-// is how a later copy asks it to show its window.
+// is how a later copy asks it to show its window. Both belong to this user
+// alone: the lock lives in a folder only this user may write in, and a
+// socket bound by another user is never spoken to.
 #include "platform/linux/unique_fd.h"
 #include "shell/common/instance_handover.h"
 #include <QSocketNotifier>
@@ -25,6 +27,7 @@ public:
     void listen(std::function<void()> onShow, std::function<void()> onEnd);
 
     const std::string& socketName() const { return socketName_; }
+    const std::string& lockPath() const { return lockPath_; }
 
 private:
     Claim claim() override;
@@ -39,8 +42,10 @@ private:
     bool send(const char* request);
     void serve();
 
-    std::string lockPath_;
-    std::string socketName_;
+    std::string lockPath_;   // empty when this user has no private folder
+    std::string socketName_; // abstract
+    std::string socketPath_; // the socket file used when another user holds that name
+    std::string boundFile_;  // ours to remove
     platform::posix::UniqueFd lock_;
     platform::posix::UniqueFd peer_;     // a running copy, once found
     platform::posix::UniqueFd listener_; // ours, while we run

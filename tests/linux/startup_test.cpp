@@ -2,8 +2,7 @@
 // waited for, and when none comes the start fails with the system's text
 // before any settings are read or the port is opened.
 #include "shell/qt/MainForm.h"
-#include "tests/linux/child_process.h"
-#include "tests/linux/logger_process.h"
+#include "tests/linux/form_settings.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -18,44 +17,23 @@ using namespace std::chrono_literals;
 
 class NoTray : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/tavrino-start.XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        // The settings of this test, never the user's own.
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        std::filesystem::create_directories(folder + "/tavrino");
-        cable = tests::ChildProcess({"/usr/bin/socat", "pty,raw,echo=0,link=" + folder + "/tavrino-end",
-                                     "pty,raw,echo=0,link=" + folder + "/scanner-end"});
-        ASSERT_TRUE(tests::waitUntil([&] { return std::filesystem::exists(folder + "/scanner-end"); }));
-        std::ofstream(folder + "/tavrino/Tavrino.prm", std::ios::binary)
-            << "ComPort=" << folder << "/tavrino-end\r\nBaudRate=9600\r\n";
-    }
-    void TearDown() override
-    {
-        cable.end();
-        std::filesystem::remove_all(folder);
-    }
-
     void sendFromScanner(const std::string& bytes) const
     {
-        std::ofstream(folder + "/scanner-end", std::ios::binary) << bytes;
+        std::ofstream(settings.scannerEnd(), std::ios::binary) << bytes;
     }
 
     // What waits at Tavrino's end of the cable: an open port would have
     // flushed it, as every open does.
     std::string waitingAtTavrinosEnd() const
     {
-        const int end = open((folder + "/tavrino-end").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        const int end = open(settings.tavrinoEnd().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
         char bytes[64] = {};
         const ssize_t got = end >= 0 ? read(end, bytes, sizeof bytes) : -1;
         if (end >= 0) close(end);
         return got > 0 ? std::string(bytes, static_cast<std::size_t>(got)) : std::string();
     }
 
-    std::string folder;
-    tests::ChildProcess cable;
+    tests::FormSettings settings;
 };
 
 TEST_F(NoTray, TheStartFailsWithTheSystemsTextBeforeThePortIsOpened)

@@ -1,4 +1,5 @@
 #include "platform/linux/port_list.h"
+#include "platform/linux/device_identity.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@ namespace {
 using platform::posix::isSerialNodeName;
 using platform::posix::portListWith;
 using platform::posix::presentSerialPorts;
+using platform::posix::stableNameOf;
 using Paths = std::vector<std::string>;
 
 // A temporary folder that stands in for /dev, removed with all it holds.
@@ -114,6 +116,124 @@ TEST_F(FakeDev, ARegularFileIsNoUart)
     file("notatty");
     EXPECT_FALSE(platform::posix::isRealUart(at("notatty")));
     EXPECT_FALSE(platform::posix::isRealUart(at("missing")));
+}
+
+TEST_F(FakeDev, ASaveStoresTheStableNameOfTheChosenNode)
+{
+    file("ttyUSB0");
+    file("ttyUSB1");
+    file("ttyACM0");
+    folder("serial");
+    folder("serial/by-id");
+    link("../../ttyUSB0", "serial/by-id/usb-Zebra_DS2208-if00-port0");
+    link("../../ttyUSB0", "serial/by-id/usb-Zebra_DS2208-if01-port0"); // a second name for one device
+    link("../../ttyACM0", "serial/by-id/usb-Honeywell_1900-if00");
+    struct Case {
+        const char* chosen;
+        const char* stored; // "" when there is no better name
+    };
+    for (const Case& row : {Case{"ttyUSB0", "serial/by-id/usb-Zebra_DS2208-if00-port0"},
+                            Case{"ttyACM0", "serial/by-id/usb-Honeywell_1900-if00"},
+                            Case{"ttyUSB1", ""}, // a cheap adapter that has no such name
+                            Case{"serial/by-id/usb-Honeywell_1900-if00", ""},
+                            Case{"ttyUSB7", ""}}) { // unplugged
+        SCOPED_TRACE(row.chosen);
+        const std::string expected = *row.stored != '\0' ? at(row.stored) : std::string();
+        EXPECT_EQ(stableNameOf(at(row.chosen), root_), expected);
+    }
+}
+
+// Stands for /sys: the USB device of a serial adapter, plugged into a socket,
+// with or without a serial number, and its tty node.
+class FakeSys : public FakeDev {
+protected:
+    void SetUp() override
+    {
+        FakeDev::SetUp();
+        for (const char* name : {"dev", "sys", "sys/class", "sys/class/tty", "sys/devices", "sys/devices/usb1"})
+            folder(name);
+        sys_ = at("sys");
+    }
+
+    void plug(const std::string& node, const std::string& socket, const std::string& serial)
+    {
+        const std::string usb = "sys/devices/usb1/" + socket;
+        if (access(at(usb).c_str(), F_OK) != 0) folder(usb);
+        write(usb + "/idVendor", "0403\n");
+        write(usb + "/idProduct", "6001\n");
+        ::unlink(at(usb + "/serial").c_str());
+        if (!serial.empty()) write(usb + "/serial", serial + "\n");
+        const std::string port = usb + "/" + socket + ":1.0";
+        if (access(at(port).c_str(), F_OK) != 0) folder(port);
+        const std::string ttyDevice = port + "/" + node;
+        if (access(at(ttyDevice).c_str(), F_OK) != 0) folder(ttyDevice);
+        const std::string classEntry = "sys/class/tty/" + node;
+        ::unlink(at(classEntry + "/device").c_str());
+        ::rmdir(at(classEntry).c_str());
+        folder(classEntry);
+        link(at(ttyDevice), classEntry + "/device");
+        if (access(at("dev/" + node).c_str(), F_OK) != 0) file("dev/" + node);
+    }
+
+    void write(const std::string& name, const std::string& text)
+    {
+        const int fd = open(at(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    }
+
+    std::string sys_;
+};
+
+TEST_F(FakeSys, TheIdentityIsTheUsbSerialNumberAndTheDevice)
+{
+    plug("ttyUSB0", "1-2", "A50285BI");
+    folder("dev/serial");
+    folder("dev/serial/by-id");
+    link("../../ttyUSB0", "dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0");
+    const platform::posix::DeviceIdentity identity = platform::posix::deviceIdentityOf(at("dev/ttyUSB0"), sys_);
+    EXPECT_EQ(identity.usbSerial, "0403:6001:A50285BI");
+    EXPECT_EQ(identity.devicePath, at("sys/devices/usb1/1-2/1-2:1.0/ttyUSB0"));
+    EXPECT_EQ(platform::posix::deviceIdentityOf(at("dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0"), sys_),
+              identity);
+}
+
+TEST_F(FakeSys, ANodeSysfsDoesNotKnowHasNoIdentity)
+{
+    file("dev/pty-link"); // a pty, a node in a test folder
+    EXPECT_FALSE(platform::posix::deviceIdentityOf(at("dev/pty-link"), sys_).known());
+    EXPECT_FALSE(platform::posix::deviceIdentityOf(at("dev/ttyUSB9"), sys_).known());
+}
+
+TEST_F(FakeSys, AfterARePlugTheNodeIsTheSameDeviceOrAnother)
+{
+    struct Plug {
+        const char* socket;
+        const char* serial;
+    };
+    struct Case {
+        const char* name;
+        Plug before, after;
+        bool other;
+    };
+    for (const Case& row : {
+             Case{"the same scanner again", {"1-2", "A50285BI"}, {"1-2", "A50285BI"}, false},
+             Case{"the same scanner in another socket", {"1-2", "A50285BI"}, {"1-3", "A50285BI"}, false},
+             Case{"the printer's adapter in that socket", {"1-2", "A50285BI"}, {"1-2", "FT9XK2L1"}, true},
+             Case{"an adapter without a serial number there", {"1-2", "A50285BI"}, {"1-2", ""}, true},
+             Case{"a cheap adapter in the same socket", {"1-2", ""}, {"1-2", ""}, false},
+             Case{"a cheap adapter in another socket", {"1-2", ""}, {"1-3", ""}, true},
+         }) {
+        SCOPED_TRACE(row.name);
+        plug("ttyUSB0", row.before.socket, row.before.serial);
+        const auto before = platform::posix::deviceIdentityOf(at("dev/ttyUSB0"), sys_);
+        plug("ttyUSB0", row.after.socket, row.after.serial);
+        const auto now = platform::posix::deviceIdentityOf(at("dev/ttyUSB0"), sys_);
+        EXPECT_EQ(platform::posix::isOtherDevice(before, now), row.other);
+    }
+    // What cannot be told apart is not refused.
+    EXPECT_FALSE(platform::posix::isOtherDevice({}, platform::posix::deviceIdentityOf(at("dev/ttyUSB0"), sys_)));
 }
 
 TEST(PortListMissingRoot, GivesNothing)

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +51,74 @@ TEST_F(PosixFiles, ASaveReplacesTheWholeFileAndLeavesNothingBeside)
     files.replaceWholeFile(path, "short\r\n");
     EXPECT_EQ(files.readWholeFile(path), "short\r\n");
     EXPECT_EQ(platform::posix::folderEntries(folder), std::vector<std::string>{"Tavrino.prm"});
+}
+
+TEST_F(PosixFiles, ASaveKeepsTheModeTheShopGaveTheFile)
+{
+    const mode_t oldUmask = umask(022);
+    struct Case {
+        mode_t mode;
+    };
+    for (const Case& row : {Case{0664}, Case{0600}, Case{0640}}) {
+        SCOPED_TRACE(row.mode);
+        const std::string path = folder + "/Tavrino.prm";
+        std::ofstream(path) << "old\r\n";
+        ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
+        files.replaceWholeFile(path, "new\r\n");
+        struct stat status {};
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, row.mode);
+        EXPECT_EQ(contentOf(path), "new\r\n");
+    }
+    umask(oldUmask);
+}
+
+TEST_F(PosixFiles, ASaveThroughALinkReplacesTheFileItNames)
+{
+    mkdir((folder + "/central").c_str(), 0755);
+    mkdir((folder + "/till").c_str(), 0755);
+    struct Case {
+        const char* linkText;
+    };
+    for (const Case& row : {Case{"../central/Tavrino.prm"}, Case{nullptr}}) {
+        const std::string central = folder + "/central/Tavrino.prm";
+        const std::string link = folder + "/till/Tavrino.prm";
+        const std::string linkText = row.linkText != nullptr ? row.linkText : central; // relative, absolute
+        SCOPED_TRACE(linkText);
+        std::ofstream(central) << "old\r\n";
+        unlink(link.c_str());
+        ASSERT_EQ(symlink(linkText.c_str(), link.c_str()), 0);
+
+        files.replaceWholeFile(link, "new\r\n");
+
+        struct stat status {};
+        ASSERT_EQ(lstat(link.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode));
+        char target[4096] = {};
+        ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+        EXPECT_EQ(std::string(target), linkText);
+        EXPECT_EQ(contentOf(central), "new\r\n");
+        EXPECT_EQ(platform::posix::folderEntries(folder + "/central"), std::vector<std::string>{"Tavrino.prm"});
+        EXPECT_EQ(platform::posix::folderEntries(folder + "/till"), std::vector<std::string>{"Tavrino.prm"});
+    }
+}
+
+TEST_F(PosixFiles, AReaderOfTheOldFileKeepsReadingTheOldContent)
+{
+    // Another program (a backup, the shop's editor) has the file open while
+    // Tavrino saves: it must see one whole file, never a half-written new one.
+    const std::string path = folder + "/Tavrino.prm";
+    std::ofstream(path) << "ComPort=/dev/ttyUSB0\r\n";
+    const int reader = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+
+    files.replaceWholeFile(path, "ComPort=/dev/ttyACM0\r\n");
+
+    char seen[64] = {};
+    const ssize_t got = pread(reader, seen, sizeof seen - 1, 0);
+    close(reader);
+    EXPECT_EQ(std::string(seen, got > 0 ? static_cast<std::size_t>(got) : 0), "ComPort=/dev/ttyUSB0\r\n");
+    EXPECT_EQ(contentOf(path), "ComPort=/dev/ttyACM0\r\n");
 }
 
 TEST_F(PosixFiles, AFolderOfThatNameIsNoFile)

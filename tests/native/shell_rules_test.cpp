@@ -88,6 +88,32 @@ TEST(SaveForm, WritesWhatTheControlsHoldNow)
               "ComPort=/dev/serial/by-id/usb-Scan-if00\r\nBaudRate=115200\r\n\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0=25\r\n");
 }
 
+TEST(SaveForm, StoresThePortUnderItsStableNameWhenItHasOne)
+{
+    struct Case {
+        const char* chosen;
+        const char* stable; // what the system names it for good; "" for none
+        const char* line;
+    };
+    for (const Case& row : {Case{"/dev/ttyUSB0", "/dev/serial/by-id/usb-Zebra_DS2208-if00-port0",
+                                 "ComPort=/dev/serial/by-id/usb-Zebra_DS2208-if00-port0\r\n"},
+                            Case{"/dev/ttyUSB1", "", "ComPort=/dev/ttyUSB1\r\n"}}) {
+        SCOPED_TRACE(row.chosen);
+        Timeline timeline;
+        Form form(timeline);
+        form.values.port = row.chosen;
+        Files files;
+        std::vector<std::string> asked;
+        shell::saveForm(form, files, [&](const std::string& port) {
+            asked.push_back(port);
+            return std::string(row.stable);
+        });
+        EXPECT_NE(files.files["/opt/t/Tavrino.prm"].find(row.line), std::string::npos)
+            << files.files["/opt/t/Tavrino.prm"];
+        EXPECT_EQ(asked, std::vector<std::string>{row.chosen});
+    }
+}
+
 // The steps record themselves; the tray step may refuse.
 struct StartupRun {
     Timeline timeline;

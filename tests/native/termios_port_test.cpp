@@ -629,6 +629,53 @@ TEST_F(SocatPair, FarEndGoneIsLostOnceThenReopens)
     EXPECT_EQ(received.lost, 1);
 }
 
+// Stands for /sys: the pty that path resolves to is the tty of a USB
+// adapter with that serial number, plugged into that socket.
+void plugInto(const std::string& sysRoot, const std::string& path, const std::string& socket,
+              const std::string& serial)
+{
+    char node[PATH_MAX];
+    ASSERT_NE(realpath(path.c_str(), node), nullptr);
+    const std::string name = std::strrchr(node, '/') + 1;
+    const std::string usb = sysRoot + "/devices/usb1/" + socket;
+    const std::string device = usb + "/" + socket + ":1.0/ttyUSB0";
+    ASSERT_EQ(std::system(("mkdir -p '" + device + "' '" + sysRoot + "/class/tty/" + name + "' && printf '0403\\n' >'" +
+                           usb + "/idVendor' && printf '6001\\n' >'" + usb + "/idProduct' && printf '" + serial +
+                           "\\n' >'" + usb + "/serial' && ln -sfn '" + device + "' '" + sysRoot + "/class/tty/" +
+                           name + "/device'")
+                              .c_str()),
+              0);
+}
+
+// Linux numbers adapters in plug order: after a loss the same node can be
+// another device (the fiscal printer's adapter). A quiet reopen takes only
+// the device that was lost; a click on "Подключить" takes what is there.
+TEST_F(SocatPair, AQuietReopenTakesOnlyTheDeviceThatWasLost)
+{
+    const std::string sys = folder_ + "/sys";
+    plugInto(sys, a_, "1-2", "A50285BI");
+    TermiosSerialPort port(timer_, sys);
+    Received received;
+    openCounted(port, received);
+    stopSocat();
+    timer_.advance(SerialPort::PollingDelayMs);
+    ASSERT_EQ(received.lost, 1);
+
+    startSocat();
+    plugInto(sys, a_, "1-2", "FT9XK2L1");
+    EXPECT_FALSE(port.Reopen()) << "the printer's adapter was taken for the scanner";
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(port.LastError(), "open: another device has this name now");
+    EXPECT_EQ(port.FailureAdvice(), "");
+
+    plugInto(sys, a_, "1-3", "A50285BI"); // the scanner, in another socket
+    EXPECT_TRUE(port.Reopen()) << port.LastError();
+    port.Close();
+
+    plugInto(sys, a_, "1-2", "FT9XK2L1");
+    EXPECT_TRUE(port.Open()) << port.LastError();
+}
+
 // An unplugged USB adapter hangs its tty up: reads give 0 bytes from then on.
 TEST_F(SocatPair, AHungUpTtyIsLostWhileAnIdleOneIsNot)
 {

@@ -2,7 +2,7 @@
 # The Debian package as `scripts/package.sh --linux-only` makes it: its files
 # and their modes, its control fields, the desktop entries, the icons as the
 # icon tool draws them, lintian's verdict, and the installed program, which
-# without an X display says so in one line and fails. Builds the Linux
+# without an X display says so in one line and exits with code 2. Builds the Linux
 # release (build/linux-package) as the command does.
 set -u -o pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -40,7 +40,7 @@ cat >"$work/expected" <<'EOF'
 -rwxr-xr-x root/root ./usr/bin/tavrino
 -rw-r--r-- root/root ./usr/share/applications/tavrino.desktop
 -rw-r--r-- root/root ./usr/share/doc/tavrino/README
--rw-r--r-- root/root ./usr/share/doc/tavrino/changelog.Debian.gz
+-rw-r--r-- root/root ./usr/share/doc/tavrino/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/tavrino/copyright
 -rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/tavrino.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/16x16/apps/tavrino.png
@@ -66,7 +66,7 @@ check "Version: $version" test "$(field Version)" = "$version"
 check "Section: utils" test "$(field Section)" = utils
 check "a Maintainer with an address" bash -c "[[ '$(field Maintainer)' == *'<'*@*'>' ]]"
 check "a one-line summary and a longer description" test "$(field Description | wc -l)" -gt 3
-for library in libqt6widgets6 libx11-6 libxtst6; do
+for library in libqt6widgets6 libx11-6 libxtst6 fonts-dejavu-extra; do
   check "Depends names $library" depends_on "$library"
 done
 dpkg-deb -e "$deb" "$work/control" || echo "FAIL  dpkg-deb -e"
@@ -78,6 +78,8 @@ dpkg -x "$deb" "$installed" || echo "FAIL  dpkg -x"
 for entry in usr/share/applications/tavrino.desktop etc/xdg/autostart/tavrino.desktop; do
   check "$entry passes desktop-file-validate" desktop-file-validate "$installed/$entry"
   check "$entry starts tavrino" grep -qx 'Exec=tavrino' "$installed/$entry"
+  # The autostart entry is a conffile and outlives "apt remove".
+  check "$entry is offered only while tavrino is installed" grep -qx 'TryExec=tavrino' "$installed/$entry"
   check "$entry shows the tavrino icon" grep -qx 'Icon=tavrino' "$installed/$entry"
 done
 check "the autostart entry is not switched off" bash -c "! grep -Eqx 'Hidden=true|NoDisplay=true' '$installed/etc/xdg/autostart/tavrino.desktop'"
@@ -91,12 +93,16 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 check "the README is the project's" cmp -s "$root/README.md" "$installed/usr/share/doc/tavrino/README"
 check "the changelog's top entry is the package's version" \
-  bash -c "gzip -dc '$installed/usr/share/doc/tavrino/changelog.Debian.gz' | head -1 | grep -q '^tavrino ($version) '"
+  bash -c "gzip -dc '$installed/usr/share/doc/tavrino/changelog.gz' | head -1 | grep -q '^tavrino ($version) '"
 check "the manual page is compressed roff" bash -c "gzip -dc '$installed/usr/share/man/man1/tavrino.1.gz' | grep -q '^\.TH TAVRINO 1'"
 
 echo "lintian:"
-lintian "$deb" >"$work/lintian" 2>&1
+# Exit status 0: it ran, and found neither an error nor a warning.
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1
+lintian_status=$?
+check "lintian ran and finds no error and no warning" test $lintian_status -eq 0
 check "no error (E:) from lintian" bash -c "! grep -q '^E:' '$work/lintian'"
+check "no warning (W:) from lintian" bash -c "! grep -q '^W:' '$work/lintian'"
 grep -E '^[EW]:' "$work/lintian"
 
 echo "the installed program without an X display:"
@@ -106,7 +112,7 @@ while IFS='|' read -r case_name how; do
   # A program that waits for a display would hang here: the bound ends it.
   env $how timeout 30 "$installed/usr/bin/tavrino" >"$work/stdout" 2>"$work/stderr"
   program_status=$?
-  check "$case_name: exits non-zero" test $program_status -ne 0
+  check "$case_name: exits with code 2" test $program_status -eq 2
   check "$case_name: did not hang" test $program_status -ne 124
   check "$case_name: one line on stderr" test "$(wc -l <"$work/stderr")" -eq 1
   check "$case_name: that line says why" test "$(cat "$work/stderr")" = "$no_display_line"
