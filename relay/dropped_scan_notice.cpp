@@ -22,6 +22,13 @@ constexpr char InputRefusedText[] =
     "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEE\xF2\xEA\xF0\xFB\xF2 "
     "\xE7\xE0\xEF\xF0\xEE\xF1 \xEA\xEE\xED\xF2\xF0\xEE\xEB\xFF \xF3\xF7\xB8\xF2\xED\xFB\xF5 "
     "\xE7\xE0\xEF\xE8\xF1\xE5\xE9).";
+// "Сканированный текст не передан: на переднем плане окно или меню Tavrino.
+// Закройте его и отсканируйте ещё раз."
+constexpr char OwnWindowText[] =
+    "\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xED\xE5 "
+    "\xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEF\xE5\xF0\xE5\xE4\xED\xE5\xEC \xEF\xEB\xE0\xED\xE5 "
+    "\xEE\xEA\xED\xEE \xE8\xEB\xE8 \xEC\xE5\xED\xFE Tavrino. \xC7\xE0\xEA\xF0\xEE\xE9\xF2\xE5 "
+    "\xE5\xE3\xEE \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 \xE5\xF9\xB8 \xF0\xE0\xE7.";
 constexpr char BalloonTitle[] = "Tavrino";
 
 } // namespace
@@ -31,21 +38,18 @@ std::string droppedScanText(const std::string& windowTitle)
     return TextBeforeTitle + windowTitle + TextAfterTitle;
 }
 
-bool DroppedScanNotice::dueAgain(ShownAt& shownAt, std::uint64_t nowMs)
+void DroppedScanNotice::warnIfDue(OnceAMinute& cause, std::uint64_t nowMs, const std::string& text)
 {
-    if (shownAt && nowMs - *shownAt < RepeatAfterMs) return false;
-    shownAt = nowMs;
-    return true;
+    if (cause.due(nowMs)) notifier_.warn(BalloonTitle, text);
 }
 
 void DroppedScanNotice::scanDropped(const platform::KeyboardTarget& target, std::uint64_t nowMs)
 {
-    if (dueAgain(lastShownAt_[target.program], nowMs)) notifier_.warn(BalloonTitle, droppedScanText(target.title));
+    warnIfDue(aboveOurRights_[target.program], nowMs, droppedScanText(target.title));
 }
 
-void DroppedScanNotice::inputRefused(std::uint64_t nowMs)
-{
-    if (dueAgain(refusalShownAt_, nowMs)) notifier_.warn(BalloonTitle, InputRefusedText);
-}
+void DroppedScanNotice::inputRefused(std::uint64_t nowMs) { warnIfDue(inputRefused_, nowMs, InputRefusedText); }
+
+void DroppedScanNotice::ownWindowInFront(std::uint64_t nowMs) { warnIfDue(ownWindow_, nowMs, OwnWindowText); }
 
 } // namespace relay

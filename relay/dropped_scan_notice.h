@@ -1,12 +1,11 @@
 #pragma once
-// A scan that Windows would drop or refuses is not typed; the person at the
-// till is told so by a tray balloon, at most once a minute for each cause,
-// so a till program that keeps its rights, or a screen that stays locked,
-// does not bury the desktop in balloons.
+// A scan that is not typed, for one of the reasons below, still shows on the
+// status line; the person at the till is told why by a tray balloon, at
+// most once a minute for each cause.
 #include "platform/desktop.h"
+#include "relay/once_a_minute.h"
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace relay {
@@ -17,7 +16,7 @@ std::string droppedScanText(const std::string& windowTitle);
 
 class DroppedScanNotice {
 public:
-    static constexpr std::uint64_t RepeatAfterMs = 60000;
+    static constexpr std::uint64_t RepeatAfterMs = OnceAMinute::RepeatAfterMs;
 
     explicit DroppedScanNotice(platform::Notifier& notifier) : notifier_(notifier) {}
 
@@ -27,15 +26,16 @@ public:
     // Windows took no input for another reason: the workstation is locked,
     // the UAC prompt or the Ctrl+Alt+Del screen is up, or input is blocked.
     void inputRefused(std::uint64_t nowMs);
+    // One of Tavrino's own windows or its menu is in front.
+    void ownWindowInFront(std::uint64_t nowMs);
 
 private:
-    using ShownAt = std::optional<std::uint64_t>;
-    // True, and now noted, unless shown less than a minute ago.
-    static bool dueAgain(ShownAt& shownAt, std::uint64_t nowMs);
+    void warnIfDue(OnceAMinute& cause, std::uint64_t nowMs, const std::string& text);
 
     platform::Notifier& notifier_;
-    std::map<std::string, ShownAt> lastShownAt_;
-    ShownAt refusalShownAt_;
+    std::map<std::string, OnceAMinute> aboveOurRights_; // by program
+    OnceAMinute inputRefused_;
+    OnceAMinute ownWindow_;
 };
 
 } // namespace relay

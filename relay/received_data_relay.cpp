@@ -19,6 +19,24 @@ void tellWhyRefused(platform::Desktop& desktop, DroppedScanNotice& notice)
         notice.inputRefused(desktop.nowMs());
 }
 
+// False, with the notice told why, when the keys typed now would be lost or
+// would do harm where they land.
+bool keysWouldReachTheTarget(platform::Desktop& desktop, DroppedScanNotice& notice)
+{
+    const platform::KeyboardTarget target = desktop.keyboardTarget();
+    if (target.aboveOurRights) {
+        notice.scanDropped(target, desktop.nowMs());
+        return false;
+    }
+    // A CR would press the focused button of the settings window (which
+    // may be "Отключить"), and letters would change its settings.
+    if (target.ownWindow) {
+        notice.ownWindowInFront(desktop.nowMs());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
@@ -32,10 +50,7 @@ void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveS
     if (settings.activateWindow())
         activateTargetWindow(settings.targetTitle(), settings.maximizeWindow(), desktop);
 
-    if (const platform::KeyboardTarget target = desktop.keyboardTarget(); target.aboveOurRights) {
-        notice.scanDropped(target, desktop.nowMs());
-        return;
-    }
+    if (!keysWouldReachTheTarget(desktop, notice)) return;
     for (const char byte : text) {
         const auto key = static_cast<std::uint8_t>(byte);
         // Windows may refuse an event: the rest would be lost too.

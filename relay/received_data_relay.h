@@ -11,8 +11,9 @@ namespace relay {
 // byte, each followed by a pause of the delay as it stands at that moment.
 // Bytes that would hold a modifier or act on the system are not pressed,
 // but keep their pause. A chunk that the window in front would drop, for it
-// runs with higher rights, is not typed and the notice is told instead; so
-// is the rest of a chunk whose key Windows refuses.
+// runs with higher rights, or that would land in one of Tavrino's own
+// windows, is not typed and the notice is told instead; so is the rest of a
+// chunk whose key the system refuses.
 // Returns only after the last pause.
 void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
                        StatusSink& status, platform::Desktop& desktop, DroppedScanNotice& notice);

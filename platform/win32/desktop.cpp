@@ -57,6 +57,18 @@ std::wstring imagePath(DWORD processId)
     return path;
 }
 
+// The foreground window's thread may show the focus in a window of another
+// process (an embedded control, a child window of ours).
+bool focusIsOurs(DWORD foregroundThread)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(foregroundThread, &info) || info.hwndFocus == nullptr) return false;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(info.hwndFocus, &processId);
+    return processId == GetCurrentProcessId();
+}
+
 } // namespace
 
 Win32Desktop::Win32Desktop()
@@ -139,11 +151,12 @@ KeyboardTarget Win32Desktop::keyboardTarget()
     HWND window = GetForegroundWindow();
     if (window == nullptr) return target;
     DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
+    const DWORD thread = GetWindowThreadProcessId(window, &processId);
     target.title = fromWide(windowTitle(window));
     target.program = utf8(imagePath(processId));
     if (target.program.empty()) target.program = "process " + std::to_string(processId);
     target.aboveOurRights = integrityComparedToOurs(processId).value_or(0) > 0;
+    target.ownWindow = processId == GetCurrentProcessId() || focusIsOurs(thread);
     return target;
 }
 

@@ -48,6 +48,8 @@ public:
     bool popupVisible = true;
     // Runs at each pause, after it is recorded (e.g. to change the delay).
     std::function<void()> onPause;
+    // Runs when a window is brought to the front, after it is recorded.
+    std::function<void()> onFront;
     // The window in front, as the relay sees it before typing.
     platform::KeyboardTarget target = tillInFront();
     // How many key events the system takes before it drops one; -1: all.
@@ -105,6 +107,7 @@ public:
     {
         timeline_.push_back("front " + std::to_string(window));
         foreground_ = window;
+        if (onFront) onFront();
         return true;
     }
     void sendEmptyMouseInput() override {}

@@ -233,6 +233,72 @@ TEST_F(RelayFixture, TheNoticeComesOnceAMinuteForEachProgram)
     EXPECT_EQ(balloons(), 3) << "a minute after the first";
 }
 
+// "Сканированный текст не передан: на переднем плане окно или меню Tavrino.
+// Закройте его и отсканируйте ещё раз."
+const std::string OwnWindowInFront =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEF\xE5\xF0\xE5\xE4\xED\xE5\xEC "
+    "\xEF\xEB\xE0\xED\xE5 \xEE\xEA\xED\xEE \xE8\xEB\xE8 \xEC\xE5\xED\xFE Tavrino. "
+    "\xC7\xE0\xEA\xF0\xEE\xE9\xF2\xE5 \xE5\xE3\xEE \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
+    "\xE5\xF9\xB8 \xF0\xE0\xE7.'";
+
+// Each reason not to type a scan: it still shows on the status line, no key
+// of it is pressed, and its balloon comes at most once a minute.
+struct NotTypedCase {
+    const char* name;
+    void (*arrange)(fakes::Desktop&);
+    std::string balloon;
+};
+
+void PrintTo(const NotTypedCase& c, std::ostream* os) { *os << c.name; }
+
+class ScanNotTyped : public RelayFixture, public ::testing::WithParamInterface<NotTypedCase> {};
+
+TEST_P(ScanNotTyped, ShowsOnTheStatusLineAndTellsWhyOnceAMinute)
+{
+    GetParam().arrange(desktop);
+
+    relay("1\r");
+    desktop.advanceClock(59000);
+    relay("2");
+    desktop.advanceClock(1000);
+    relay("3");
+
+    EXPECT_EQ(timeline, (Timeline{"status '1\r'", GetParam().balloon, "status '2'", "status '3'", GetParam().balloon}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, ScanNotTyped,
+    ::testing::Values(NotTypedCase{"TavrinosOwnWindowInFront", [](fakes::Desktop& d) { d.target.ownWindow = true; },
+                                   OwnWindowInFront}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The settings window was in front when the scan came; the activation
+// brought the till forward, and the keys go there.
+TEST_F(RelayFixture, TheWindowInFrontIsJudgedAfterTheActivation)
+{
+    settings.activate = true;
+    settings.title = "Till";
+    desktop.existingTitle = "Till";
+    desktop.target.ownWindow = true;
+    desktop.onFront = [&] { desktop.target = fakes::tillInFront(); };
+
+    relay("1");
+
+    EXPECT_EQ(timeline, (Timeline{"status '1'", "find 'Till'", "front 7", "key 0x31", "pause 30"}));
+}
+
+TEST_F(RelayFixture, OneCausesMinuteDoesNotSilenceAnother)
+{
+    desktop.target.ownWindow = true;
+    relay("1");
+    desktop.target = fakes::tillInFront();
+    desktop.keysTaken = 0;
+    relay("2");
+
+    EXPECT_EQ(timeline, (Timeline{"status '1'", OwnWindowInFront, "status '2'", "key 0x32 dropped", InputRefused}));
+}
+
 TEST(NeverPressedKeys, AreExactlyTheHeldAndSystemKeys)
 {
     std::set<int> expected{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x10, 0x11, 0x12, 0x2C, 0x5B, 0x5C, 0x5D, 0x5F};
