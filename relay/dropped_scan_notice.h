@@ -28,6 +28,8 @@ public:
     void inputRefused(std::uint64_t nowMs);
     // One of Tavrino's own windows or its menu is in front.
     void ownWindowInFront(std::uint64_t nowMs);
+    // A person holds Shift, Ctrl, Alt or the Windows key down.
+    void modifiersHeld(std::uint64_t nowMs);
 
 private:
     void warnIfDue(OnceAMinute& cause, std::uint64_t nowMs, const std::string& text);
@@ -36,6 +38,7 @@ private:
     std::map<std::string, OnceAMinute> aboveOurRights_; // by program
     OnceAMinute inputRefused_;
     OnceAMinute ownWindow_;
+    OnceAMinute modifiersHeld_;
 };
 
 } // namespace relay

@@ -37,6 +37,18 @@ bool keysWouldReachTheTarget(platform::Desktop& desktop, DroppedScanNotice& noti
     return true;
 }
 
+// A held modifier would join every key of the scan: Ctrl+Q, Ctrl+W and
+// Ctrl+Enter quit or close most programs. A person lets go within moments.
+bool modifiersReleasedInTime(platform::Desktop& desktop)
+{
+    const std::uint64_t deadline = desktop.nowMs() + ModifierWaitMs;
+    for (;;) {
+        if (!desktop.modifiersHeld()) return true;
+        if (desktop.nowMs() >= deadline) return false;
+        desktop.pause(ModifierPollMs);
+    }
+}
+
 } // namespace
 
 void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
@@ -50,6 +62,10 @@ void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveS
     if (settings.activateWindow())
         activateTargetWindow(settings.targetTitle(), settings.maximizeWindow(), desktop);
 
+    if (!modifiersReleasedInTime(desktop)) {
+        notice.modifiersHeld(desktop.nowMs());
+        return;
+    }
     if (!keysWouldReachTheTarget(desktop, notice)) return;
     for (const char byte : text) {
         const auto key = static_cast<std::uint8_t>(byte);

@@ -102,6 +102,14 @@ bool Win32Desktop::pressKey(std::uint8_t virtualKey)
     return SendInput(1, &input, sizeof(input)) == 1;
 }
 
+bool Win32Desktop::modifiersHeld()
+{
+    // VK_SHIFT, VK_CONTROL and VK_MENU stand for either key of the pair.
+    for (const int key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN, VK_RWIN})
+        if (GetAsyncKeyState(key) & 0x8000) return true;
+    return false;
+}
+
 void Win32Desktop::pause(unsigned milliseconds)
 {
     LARGE_INTEGER due;

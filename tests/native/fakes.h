@@ -54,6 +54,8 @@ public:
     platform::KeyboardTarget target = tillInFront();
     // How many key events the system takes before it drops one; -1: all.
     int keysTaken = -1;
+    // A person holds a modifier down until this moment of the clock.
+    std::uint64_t modifiersReleasedAt = 0;
 
     bool pressKey(std::uint8_t virtualKey) override
     {
@@ -65,6 +67,7 @@ public:
         timeline_.push_back("key " + hexByte(virtualKey));
         return true;
     }
+    bool modifiersHeld() override { return now_ < modifiersReleasedAt; }
     void pause(unsigned ms) override
     {
         timeline_.push_back("pause " + std::to_string(ms));

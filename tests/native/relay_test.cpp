@@ -5,7 +5,9 @@
 #include "tests/native/fakes.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -242,6 +244,15 @@ const std::string OwnWindowInFront =
     "\xC7\xE0\xEA\xF0\xEE\xE9\xF2\xE5 \xE5\xE3\xEE \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
     "\xE5\xF9\xB8 \xF0\xE0\xE7.'";
 
+// "Сканированный текст не передан: на клавиатуре нажата клавиша Shift, Ctrl,
+// Alt или Win. Отпустите её и отсканируйте ещё раз."
+const std::string ModifiersHeld =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xE5 "
+    "\xED\xE0\xE6\xE0\xF2\xE0 \xEA\xEB\xE0\xE2\xE8\xF8\xE0 Shift, Ctrl, Alt \xE8\xEB\xE8 Win. "
+    "\xCE\xF2\xEF\xF3\xF1\xF2\xE8\xF2\xE5 \xE5\xB8 \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
+    "\xE5\xF9\xB8 \xF0\xE0\xE7.'";
+
 // Each reason not to type a scan: it still shows on the status line, no key
 // of it is pressed, and its balloon comes at most once a minute.
 struct NotTypedCase {
@@ -259,18 +270,24 @@ TEST_P(ScanNotTyped, ShowsOnTheStatusLineAndTellsWhyOnceAMinute)
     GetParam().arrange(desktop);
 
     relay("1\r");
-    desktop.advanceClock(59000);
+    desktop.advanceClock(30000);
     relay("2");
-    desktop.advanceClock(1000);
+    desktop.advanceClock(60000);
     relay("3");
 
-    EXPECT_EQ(timeline, (Timeline{"status '1\r'", GetParam().balloon, "status '2'", "status '3'", GetParam().balloon}));
+    Timeline withoutPauses;
+    std::ranges::copy_if(timeline, std::back_inserter(withoutPauses),
+                         [](const std::string& entry) { return entry.rfind("pause ", 0) != 0; });
+    EXPECT_EQ(withoutPauses,
+              (Timeline{"status '1\r'", GetParam().balloon, "status '2'", "status '3'", GetParam().balloon}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, ScanNotTyped,
     ::testing::Values(NotTypedCase{"TavrinosOwnWindowInFront", [](fakes::Desktop& d) { d.target.ownWindow = true; },
-                                   OwnWindowInFront}),
+                                   OwnWindowInFront},
+                      NotTypedCase{"AModifierHeldForGood",
+                                   [](fakes::Desktop& d) { d.modifiersReleasedAt = UINT64_MAX; }, ModifiersHeld}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The settings window was in front when the scan came; the activation
@@ -286,6 +303,63 @@ TEST_F(RelayFixture, TheWindowInFrontIsJudgedAfterTheActivation)
     relay("1");
 
     EXPECT_EQ(timeline, (Timeline{"status '1'", "find 'Till'", "front 7", "key 0x31", "pause 30"}));
+}
+
+// A held modifier is waited for, up to a second, before the first key; a
+// scan typed after the wait is typed whole.
+TEST(ModifierWait, IsUpToASecondBeforeTheFirstKey)
+{
+    struct Row {
+        std::uint64_t releasedAt;
+        Timeline expected;
+    };
+    const Timeline typed{"key 0x31", "pause 30", "key 0x32", "pause 30"};
+    const std::vector<Row> rows{
+        {0, typed},
+        {50, [&] {
+             Timeline t{"pause 20", "pause 20", "pause 20"};
+             t.insert(t.end(), typed.begin(), typed.end());
+             return t;
+         }()},
+        {1000, [&] {
+             Timeline t(50, "pause 20");
+             t.insert(t.end(), typed.begin(), typed.end());
+             return t;
+         }()},
+        {1001, [] {
+             Timeline t(50, "pause 20");
+             t.push_back(ModifiersHeld);
+             return t;
+         }()},
+    };
+    for (const Row& row : rows) {
+        Timeline timeline;
+        fakes::Desktop desktop(timeline);
+        desktop.modifiersReleasedAt = row.releasedAt;
+        fakes::Status status(timeline);
+        fakes::Settings settings;
+        fakes::Notifier notifier(timeline);
+        relay::DroppedScanNotice notice(notifier);
+
+        relay::relayReceivedData(reinterpret_cast<const std::uint8_t*>("12"), 2, settings, status, desktop, notice);
+
+        Timeline expected{"status '12'"};
+        expected.insert(expected.end(), row.expected.begin(), row.expected.end());
+        EXPECT_EQ(timeline, expected) << "released at " << row.releasedAt << " ms";
+    }
+}
+
+// The wait comes after the activation, so the target is forward meanwhile.
+TEST_F(RelayFixture, TheModifierWaitFollowsTheActivation)
+{
+    settings.activate = true;
+    settings.title = "Till";
+    desktop.existingTitle = "Till";
+    desktop.modifiersReleasedAt = 20;
+
+    relay("1");
+
+    EXPECT_EQ(timeline, (Timeline{"status '1'", "find 'Till'", "front 7", "pause 20", "key 0x31", "pause 30"}));
 }
 
 TEST_F(RelayFixture, OneCausesMinuteDoesNotSilenceAnother)
