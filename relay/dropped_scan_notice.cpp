@@ -37,6 +37,13 @@ constexpr char ModifiersHeldText[] =
     "\xED\xE0\xE6\xE0\xF2\xE0 \xEA\xEB\xE0\xE2\xE8\xF8\xE0 Shift, Ctrl, Alt \xE8\xEB\xE8 Win. "
     "\xCE\xF2\xEF\xF3\xF1\xF2\xE8\xF2\xE5 \xE5\xB8 \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
     "\xE5\xF9\xB8 \xF0\xE0\xE7.";
+// "Сканированный текст не передан: порт сообщает об ошибках на линии.
+// Возможно, неверно выбрана скорость."
+constexpr char LineErrorsText[] =
+    "\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xED\xE5 "
+    "\xEF\xE5\xF0\xE5\xE4\xE0\xED: \xEF\xEE\xF0\xF2 \xF1\xEE\xEE\xE1\xF9\xE0\xE5\xF2 "
+    "\xEE\xE1 \xEE\xF8\xE8\xE1\xEA\xE0\xF5 \xED\xE0 \xEB\xE8\xED\xE8\xE8. \xC2\xEE\xE7\xEC\xEE\xE6\xED\xEE, "
+    "\xED\xE5\xE2\xE5\xF0\xED\xEE \xE2\xFB\xE1\xF0\xE0\xED\xE0 \xF1\xEA\xEE\xF0\xEE\xF1\xF2\xFC.";
 constexpr char BalloonTitle[] = "Tavrino";
 
 } // namespace
@@ -61,5 +68,7 @@ void DroppedScanNotice::inputRefused(std::uint64_t nowMs) { warnIfDue(inputRefus
 void DroppedScanNotice::ownWindowInFront(std::uint64_t nowMs) { warnIfDue(ownWindow_, nowMs, OwnWindowText); }
 
 void DroppedScanNotice::modifiersHeld(std::uint64_t nowMs) { warnIfDue(modifiersHeld_, nowMs, ModifiersHeldText); }
+
+void DroppedScanNotice::lineErrors(std::uint64_t nowMs) { warnIfDue(lineErrors_, nowMs, LineErrorsText); }
 
 } // namespace relay

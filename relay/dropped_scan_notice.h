@@ -30,6 +30,8 @@ public:
     void ownWindowInFront(std::uint64_t nowMs);
     // A person holds Shift, Ctrl, Alt or the Windows key down.
     void modifiersHeld(std::uint64_t nowMs);
+    // The chunk was read while the line reported errors.
+    void lineErrors(std::uint64_t nowMs);
 
 private:
     void warnIfDue(OnceAMinute& cause, std::uint64_t nowMs, const std::string& text);
@@ -39,6 +41,7 @@ private:
     OnceAMinute inputRefused_;
     OnceAMinute ownWindow_;
     OnceAMinute modifiersHeld_;
+    OnceAMinute lineErrors_;
 };
 
 } // namespace relay

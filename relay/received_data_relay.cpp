@@ -49,16 +49,20 @@ bool modifiersReleasedInTime(platform::Desktop& desktop)
     }
 }
 
-} // namespace
-
-void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
-                       StatusSink& status, platform::Desktop& desktop, DroppedScanNotice& notice)
+void relayChunk(bool lineReportedErrors, const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
+                StatusSink& status, platform::Desktop& desktop, DroppedScanNotice& notice)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     if (text.empty()) return;
 
     status.showStatus(text);
+    // Noise is F-keys, Delete, Escape and the locks: till actions. Nor is a
+    // window brought forward for it.
+    if (lineReportedErrors) {
+        notice.lineErrors(desktop.nowMs());
+        return;
+    }
     if (settings.activateWindow())
         activateTargetWindow(settings.targetTitle(), settings.maximizeWindow(), desktop);
 
@@ -76,6 +80,21 @@ void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveS
         }
         desktop.pause(static_cast<unsigned>(settings.delay()));
     }
+}
+
+} // namespace
+
+void relayReceivedData(const platform::SerialPort& sender, const std::uint8_t* data, std::uint32_t size,
+                       const LiveSettings& settings, StatusSink& status, platform::Desktop& desktop,
+                       DroppedScanNotice& notice)
+{
+    relayChunk(sender.LineErrors(), data, size, settings, status, desktop, notice);
+}
+
+void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
+                       StatusSink& status, platform::Desktop& desktop, DroppedScanNotice& notice)
+{
+    relayChunk(false, data, size, settings, status, desktop, notice);
 }
 
 } // namespace relay

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/desktop.h"
+#include "platform/serial_port.h"
 #include "relay/dropped_scan_notice.h"
 #include "relay/live_settings.h"
 #include <cstdint>
@@ -21,7 +22,13 @@ inline constexpr unsigned ModifierPollMs = 20;
 // windows, or that finds a modifier held for longer than the wait, is not
 // typed and the notice is told instead; so is the rest of a chunk whose key
 // the system refuses.
+// A chunk that the sender read while the line reported errors is shown, not
+// typed, and no window is brought forward for it.
 // Returns only after the last pause.
+void relayReceivedData(const platform::SerialPort& sender, const std::uint8_t* data, std::uint32_t size,
+                       const LiveSettings& settings, StatusSink& status, platform::Desktop& desktop,
+                       DroppedScanNotice& notice);
+// The same for a chunk from a line that reported no errors.
 void relayReceivedData(const std::uint8_t* data, std::uint32_t size, const LiveSettings& settings,
                        StatusSink& status, platform::Desktop& desktop, DroppedScanNotice& notice);
 

@@ -221,6 +221,7 @@ public:
     explicit SerialPort(Timeline& timeline) : timeline_(timeline) {}
     bool opens = true;
     std::string advice; // after a failed open
+    bool lineErrors = false; // the line reports errors as the chunk is read
     // Runs at each open, before it succeeds or fails (e.g. to take time).
     std::function<void()> onOpen;
 
@@ -250,6 +251,7 @@ public:
     }
     bool Connected() const override { return connected_; }
     std::string FailureAdvice() const override { return connected_ ? std::string() : advice; }
+    bool LineErrors() const override { return lineErrors; }
 
 private:
     Timeline& timeline_;

@@ -118,10 +118,11 @@ protected:
     fakes::Settings settings;
     fakes::Notifier notifier{timeline};
     relay::DroppedScanNotice notice{notifier};
+    fakes::SerialPort port{timeline};
 
     void relay(const std::string& chunk)
     {
-        relay::relayReceivedData(reinterpret_cast<const std::uint8_t*>(chunk.data()),
+        relay::relayReceivedData(port, reinterpret_cast<const std::uint8_t*>(chunk.data()),
                                  static_cast<std::uint32_t>(chunk.size()), settings, status, desktop,
                                  notice);
     }
@@ -253,11 +254,20 @@ const std::string ModifiersHeld =
     "\xCE\xF2\xEF\xF3\xF1\xF2\xE8\xF2\xE5 \xE5\xB8 \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
     "\xE5\xF9\xB8 \xF0\xE0\xE7.'";
 
+// "Сканированный текст не передан: порт сообщает об ошибках на линии.
+// Возможно, неверно выбрана скорость."
+const std::string LineErrors =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xEF\xEE\xF0\xF2 \xF1\xEE\xEE\xE1\xF9\xE0\xE5\xF2 "
+    "\xEE\xE1 \xEE\xF8\xE8\xE1\xEA\xE0\xF5 \xED\xE0 \xEB\xE8\xED\xE8\xE8. "
+    "\xC2\xEE\xE7\xEC\xEE\xE6\xED\xEE, \xED\xE5\xE2\xE5\xF0\xED\xEE \xE2\xFB\xE1\xF0\xE0\xED\xE0 "
+    "\xF1\xEA\xEE\xF0\xEE\xF1\xF2\xFC.'";
+
 // Each reason not to type a scan: it still shows on the status line, no key
 // of it is pressed, and its balloon comes at most once a minute.
 struct NotTypedCase {
     const char* name;
-    void (*arrange)(fakes::Desktop&);
+    void (*arrange)(fakes::Desktop&, fakes::SerialPort&);
     std::string balloon;
 };
 
@@ -267,7 +277,7 @@ class ScanNotTyped : public RelayFixture, public ::testing::WithParamInterface<N
 
 TEST_P(ScanNotTyped, ShowsOnTheStatusLineAndTellsWhyOnceAMinute)
 {
-    GetParam().arrange(desktop);
+    GetParam().arrange(desktop, port);
 
     relay("1\r");
     desktop.advanceClock(30000);
@@ -284,10 +294,14 @@ TEST_P(ScanNotTyped, ShowsOnTheStatusLineAndTellsWhyOnceAMinute)
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, ScanNotTyped,
-    ::testing::Values(NotTypedCase{"TavrinosOwnWindowInFront", [](fakes::Desktop& d) { d.target.ownWindow = true; },
+    ::testing::Values(NotTypedCase{"TavrinosOwnWindowInFront",
+                                   [](fakes::Desktop& d, fakes::SerialPort&) { d.target.ownWindow = true; },
                                    OwnWindowInFront},
                       NotTypedCase{"AModifierHeldForGood",
-                                   [](fakes::Desktop& d) { d.modifiersReleasedAt = UINT64_MAX; }, ModifiersHeld}),
+                                   [](fakes::Desktop& d, fakes::SerialPort&) { d.modifiersReleasedAt = UINT64_MAX; },
+                                   ModifiersHeld},
+                      NotTypedCase{"TheLineReportsErrors",
+                                   [](fakes::Desktop&, fakes::SerialPort& p) { p.lineErrors = true; }, LineErrors}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The settings window was in front when the scan came; the activation
@@ -360,6 +374,22 @@ TEST_F(RelayFixture, TheModifierWaitFollowsTheActivation)
     relay("1");
 
     EXPECT_EQ(timeline, (Timeline{"status '1'", "find 'Till'", "front 7", "pause 20", "key 0x31", "pause 30"}));
+}
+
+// Garbage from a wrong baud rate is no scan: the till is not brought
+// forward for it either, and the next clean chunk is typed.
+TEST_F(RelayFixture, NoWindowIsBroughtForwardForNoise)
+{
+    settings.activate = true;
+    settings.title = "Till";
+    desktop.existingTitle = "Till";
+    port.lineErrors = true;
+    relay("\x7B\x2E\x1B");
+    port.lineErrors = false;
+    relay("1");
+
+    EXPECT_EQ(timeline, (Timeline{"status '\x7B\x2E\x1B'", LineErrors, "status '1'", "find 'Till'", "front 7",
+                                  "key 0x31", "pause 30"}));
 }
 
 TEST_F(RelayFixture, OneCausesMinuteDoesNotSilenceAnother)
