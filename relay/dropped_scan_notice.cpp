@@ -44,6 +44,14 @@ constexpr char LineErrorsText[] =
     "\xEF\xE5\xF0\xE5\xE4\xE0\xED: \xEF\xEE\xF0\xF2 \xF1\xEE\xEE\xE1\xF9\xE0\xE5\xF2 "
     "\xEE\xE1 \xEE\xF8\xE8\xE1\xEA\xE0\xF5 \xED\xE0 \xEB\xE8\xED\xE8\xE8. \xC2\xEE\xE7\xEC\xEE\xE6\xED\xEE, "
     "\xED\xE5\xE2\xE5\xF0\xED\xEE \xE2\xFB\xE1\xF0\xE0\xED\xE0 \xF1\xEA\xEE\xF0\xEE\xF1\xF2\xFC.";
+// "Сканированный текст не передан: система сейчас не принимает ввод (экран
+// заблокирован или клавиатуру заняла другая программа)."
+constexpr char LinuxInputRefusedText[] =
+    "\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xED\xE5 "
+    "\xEF\xE5\xF0\xE5\xE4\xE0\xED: \xF1\xE8\xF1\xF2\xE5\xEC\xE0 \xF1\xE5\xE9\xF7\xE0\xF1 "
+    "\xED\xE5 \xEF\xF0\xE8\xED\xE8\xEC\xE0\xE5\xF2 \xE2\xE2\xEE\xE4 (\xFD\xEA\xF0\xE0\xED "
+    "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xF3 "
+    "\xE7\xE0\xED\xFF\xEB\xE0 \xE4\xF0\xF3\xE3\xE0\xFF \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0).";
 constexpr char BalloonTitle[] = "Tavrino";
 
 } // namespace
@@ -63,12 +71,20 @@ void DroppedScanNotice::scanDropped(const platform::KeyboardTarget& target, std:
     warnIfDue(aboveOurRights_[target.program], nowMs, droppedScanText(target.title));
 }
 
-void DroppedScanNotice::inputRefused(std::uint64_t nowMs) { warnIfDue(inputRefused_, nowMs, InputRefusedText); }
+void DroppedScanNotice::inputRefused(std::uint64_t nowMs)
+{
+    warnIfDue(inputRefused_, nowMs, system_ == SystemName::Linux ? LinuxInputRefusedText : InputRefusedText);
+}
 
 void DroppedScanNotice::ownWindowInFront(std::uint64_t nowMs) { warnIfDue(ownWindow_, nowMs, OwnWindowText); }
 
 void DroppedScanNotice::modifiersHeld(std::uint64_t nowMs) { warnIfDue(modifiersHeld_, nowMs, ModifiersHeldText); }
 
 void DroppedScanNotice::lineErrors(std::uint64_t nowMs) { warnIfDue(lineErrors_, nowMs, LineErrorsText); }
+
+void DroppedScanNotice::outOfReach(const std::string& why, std::uint64_t nowMs)
+{
+    warnIfDue(outOfReach_[why], nowMs, why);
+}
 
 } // namespace relay

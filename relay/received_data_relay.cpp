@@ -34,6 +34,16 @@ bool keysWouldReachTheTarget(platform::Desktop& desktop, DroppedScanNotice& noti
         notice.ownWindowInFront(desktop.nowMs());
         return false;
     }
+    // A screen locker would take the scan as a failed unlock; an open menu
+    // of another program would act on it.
+    if (target.keyboardHeldElsewhere) {
+        notice.inputRefused(desktop.nowMs());
+        return false;
+    }
+    if (!target.outOfReach.empty()) {
+        notice.outOfReach(target.outOfReach, desktop.nowMs());
+        return false;
+    }
     return true;
 }
 

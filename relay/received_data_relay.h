@@ -18,8 +18,9 @@ inline constexpr unsigned ModifierPollMs = 20;
 // byte, each followed by a pause of the delay as it stands at that moment.
 // Bytes that would hold a modifier or act on the system are not pressed,
 // but keep their pause. A chunk that the window in front would drop, for it
-// runs with higher rights, or that would land in one of Tavrino's own
-// windows, or that finds a modifier held for longer than the wait, is not
+// runs with higher rights, that would land in one of Tavrino's own windows
+// or in a program that holds the whole keyboard, that the desktop cannot
+// reach, or that finds a modifier held for longer than the wait, is not
 // typed and the notice is told instead; so is the rest of a chunk whose key
 // the system refuses.
 // A chunk that the sender read while the line reported errors is shown, not

@@ -4,7 +4,9 @@
 #include "tests/linux/logger_process.h"
 #include "tests/linux/tavrino_run.h"
 #include <gtest/gtest.h>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,35 @@ TEST_F(ScanGuards, AScanWithTheSettingsWindowInFrontLeavesThePortOpenAndTypesNot
     ASSERT_EQ(tests::runCommand({"/usr/bin/xdotool", "windowactivate", "--sync", std::to_string(till.window())}), 0);
     run.scan("3");
     EXPECT_EQ(till.waitForKeys(1), std::vector<std::string>{"3"});
+}
+
+std::vector<std::string> linesOf(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+// A screen locker holds the keyboard: a scan typed now would go into its
+// password field, whatever window is in front.
+TEST_F(ScanGuards, AScanWhileAnotherProgramHoldsTheKeyboardIsNotTyped)
+{
+    tests::LoggerProcess till(run.folder(), {"till"});
+    startWithScanner();
+    ASSERT_TRUE(waitUntil([&] { return screen.activeWindow() == till.window(); }, 10s));
+    const std::string grabbed = run.folder() + "/grabber.log";
+    tests::ChildProcess grabber({KEYBOARD_GRABBER_PATH, grabbed});
+    ASSERT_TRUE(waitUntil([&] { return !linesOf(grabbed).empty(); }, 10s)) << "the grab was refused";
+
+    run.scan("PIN1\r");
+    EXPECT_TRUE(waitUntil([&] { return balloonShown(); }, 10s)) << "no balloon came";
+    EXPECT_EQ(linesOf(grabbed), std::vector<std::string>{"grabbed"}) << "keys reached the program that holds them";
+
+    // Once it lets go, the next scan is typed into the till.
+    grabber.end();
+    run.scan("2");
+    EXPECT_EQ(till.waitForKeys(1), std::vector<std::string>{"2"});
 }
 
 } // namespace

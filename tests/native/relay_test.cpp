@@ -301,7 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](fakes::Desktop& d, fakes::SerialPort&) { d.modifiersReleasedAt = UINT64_MAX; },
                                    ModifiersHeld},
                       NotTypedCase{"TheLineReportsErrors",
-                                   [](fakes::Desktop&, fakes::SerialPort& p) { p.lineErrors = true; }, LineErrors}),
+                                   [](fakes::Desktop&, fakes::SerialPort& p) { p.lineErrors = true; }, LineErrors},
+                      NotTypedCase{"AnotherProgramHoldsTheKeyboard",
+                                   [](fakes::Desktop& d, fakes::SerialPort&) { d.target.keyboardHeldElsewhere = true; },
+                                   InputRefused},
+                      NotTypedCase{"TheDesktopsKeysCannotReachTheFocus",
+                                   [](fakes::Desktop& d, fakes::SerialPort&) { d.target.outOfReach = "no way in"; },
+                                   "balloon 'Tavrino' 'no way in'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The settings window was in front when the scan came; the activation
@@ -390,6 +396,35 @@ TEST_F(RelayFixture, NoWindowIsBroughtForwardForNoise)
 
     EXPECT_EQ(timeline, (Timeline{"status '\x7B\x2E\x1B'", LineErrors, "status '1'", "find 'Till'", "front 7",
                                   "key 0x31", "pause 30"}));
+}
+
+// "Сканированный текст не передан: система сейчас не принимает ввод (экран
+// заблокирован или клавиатуру заняла другая программа)."
+const std::string LinuxInputRefused =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xF1\xE8\xF1\xF2\xE5\xEC\xE0 \xF1\xE5\xE9\xF7\xE0\xF1 "
+    "\xED\xE5 \xEF\xF0\xE8\xED\xE8\xEC\xE0\xE5\xF2 \xE2\xE2\xEE\xE4 (\xFD\xEA\xF0\xE0\xED "
+    "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xF3 "
+    "\xE7\xE0\xED\xFF\xEB\xE0 \xE4\xF0\xF3\xE3\xE0\xFF \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0).'";
+
+// On Linux, input that the system does not take is told without naming
+// Windows: a keyboard another program holds, and a key the server refused.
+TEST_F(RelayFixture, OnLinuxTheRefusalNamesNoWindows)
+{
+    relay::DroppedScanNotice linuxNotice(notifier, relay::SystemName::Linux);
+    const auto relayOnLinux = [&](const std::string& chunk) {
+        relay::relayReceivedData(port, reinterpret_cast<const std::uint8_t*>(chunk.data()),
+                                 static_cast<std::uint32_t>(chunk.size()), settings, status, desktop, linuxNotice);
+    };
+    desktop.target.keyboardHeldElsewhere = true;
+    relayOnLinux("1");
+    desktop.target.keyboardHeldElsewhere = false;
+    desktop.keysTaken = 0;
+    desktop.advanceClock(60000);
+    relayOnLinux("2");
+
+    EXPECT_EQ(timeline,
+              (Timeline{"status '1'", LinuxInputRefused, "status '2'", "key 0x32 dropped", LinuxInputRefused}));
 }
 
 TEST_F(RelayFixture, OneCausesMinuteDoesNotSilenceAnother)
