@@ -72,6 +72,36 @@ TEST_F(ScanGuards, AScanWithTheSettingsWindowInFrontLeavesThePortOpenAndTypesNot
     EXPECT_EQ(till.waitForKeys(1), std::vector<std::string>{"3"});
 }
 
+// Up and Enter choose the menu's "Завершить программу": a scan is no click
+// in the tray menu, which holds the keyboard without the focus.
+TEST_F(ScanGuards, AScanWhileTheTrayMenuIsOpenChoosesNothingFromIt)
+{
+    startWithScanner();
+    const auto [x, y] = screen.centreOf(run.trayIcon(screen));
+    ASSERT_EQ(tests::runCommand({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "3"}),
+              0);
+    const tests::WindowId menu = [&] {
+        tests::WindowId shown = 0;
+        waitUntil([&] { return (shown = screen.popupMenuOf(run.pid())) != 0; });
+        return shown;
+    }();
+    ASSERT_NE(menu, 0u) << "no menu";
+
+    run.scan("&\r");
+    // The balloon beside the menu: another window of Tavrino's that the
+    // window manager leaves alone.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const tests::WindowId window : screen.rootChildren())
+                if (window != menu && screen.pidOf(window) == run.pid() && screen.viewable(window)) return true;
+            return false;
+        },
+        10s))
+        << "no balloon came";
+    EXPECT_FALSE(run.app().waitForExit(1s).has_value()) << "the scan ended the program";
+    EXPECT_TRUE(run.portOpen());
+}
+
 std::vector<std::string> linesOf(const std::string& path)
 {
     std::vector<std::string> lines;

@@ -72,4 +72,22 @@ TEST(ScanGuards, AScanWithTheSettingsWindowInFrontLeavesThePortOpenAndTypesNothi
     EXPECT_EQ(till.codes("keydown"), std::vector<int>{0x32});
 }
 
+// Two Downs and Enter choose the menu's "Завершить программу": a scan is
+// no click in the tray menu, which the poll reaches while it is open.
+TEST(ScanGuards, AScanWhileTheTrayMenuIsOpenChoosesNothingFromIt)
+{
+    wintest::FakeTray tray;
+    TavrinoApp app(wintest::tillSettings(false, 10, "COM7", "no such till"));
+    ASSERT_TRUE(app.startConnected());
+    ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
+    tray.sendMouse(tray.callsOf(app.processId()).front(), WM_RBUTTONUP);
+    ASSERT_NE(wintest::findProcessWindow(app.processId(), L"#32768", 5000), nullptr) << "no menu";
+
+    Scanner().send("((\r");
+    wintest::waitFor([&] { return !balloons(tray, app.processId()).empty(); });
+    EXPECT_EQ(balloons(tray, app.processId()), std::vector<std::wstring>{OwnWindowBalloon});
+    EXPECT_FALSE(app.waitForExit(1000).has_value()) << "the scan ended the program";
+    EXPECT_EQ(wintest::windowText(app.control("btnConnect")), texts::Disconnect);
+}
+
 } // namespace
