@@ -33,6 +33,11 @@ public:
     // Windows-1251 advice for the user after a failed Open (what to change
     // so that it opens), shown below the warning; empty when there is none.
     virtual std::string FailureAdvice() const { return {}; }
+    // True while OnReceiveData runs for a chunk read when the line reported
+    // a framing, parity, overrun or break error: a wrong baud rate, a noisy
+    // line, a cable plugged in while the device sends. Such bytes are noise.
+    // A driver that counts no such errors (a pty) never reports one.
+    virtual bool LineErrors() const { return false; }
 
     // Raised by a poll that read 1..BufferSize bytes; DataPtr is valid only
     // during the call.

@@ -22,6 +22,36 @@ constexpr char InputRefusedText[] =
     "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEE\xF2\xEA\xF0\xFB\xF2 "
     "\xE7\xE0\xEF\xF0\xEE\xF1 \xEA\xEE\xED\xF2\xF0\xEE\xEB\xFF \xF3\xF7\xB8\xF2\xED\xFB\xF5 "
     "\xE7\xE0\xEF\xE8\xF1\xE5\xE9).";
+// "Сканированный текст не передан: на переднем плане окно или меню Tavrino.
+// Закройте его и отсканируйте ещё раз."
+constexpr char OwnWindowText[] =
+    "\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xED\xE5 "
+    "\xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEF\xE5\xF0\xE5\xE4\xED\xE5\xEC \xEF\xEB\xE0\xED\xE5 "
+    "\xEE\xEA\xED\xEE \xE8\xEB\xE8 \xEC\xE5\xED\xFE Tavrino. \xC7\xE0\xEA\xF0\xEE\xE9\xF2\xE5 "
+    "\xE5\xE3\xEE \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 \xE5\xF9\xB8 \xF0\xE0\xE7.";
+// "Сканированный текст не передан: на клавиатуре нажата клавиша Shift, Ctrl,
+// Alt или Win. Отпустите её и отсканируйте ещё раз."
+constexpr char ModifiersHeldText[] =
+    "\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xED\xE5 "
+    "\xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xE5 "
+    "\xED\xE0\xE6\xE0\xF2\xE0 \xEA\xEB\xE0\xE2\xE8\xF8\xE0 Shift, Ctrl, Alt \xE8\xEB\xE8 Win. "
+    "\xCE\xF2\xEF\xF3\xF1\xF2\xE8\xF2\xE5 \xE5\xB8 \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
+    "\xE5\xF9\xB8 \xF0\xE0\xE7.";
+// "Сканированный текст не передан: порт сообщает об ошибках на линии.
+// Возможно, неверно выбрана скорость."
+constexpr char LineErrorsText[] =
+    "\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xED\xE5 "
+    "\xEF\xE5\xF0\xE5\xE4\xE0\xED: \xEF\xEE\xF0\xF2 \xF1\xEE\xEE\xE1\xF9\xE0\xE5\xF2 "
+    "\xEE\xE1 \xEE\xF8\xE8\xE1\xEA\xE0\xF5 \xED\xE0 \xEB\xE8\xED\xE8\xE8. \xC2\xEE\xE7\xEC\xEE\xE6\xED\xEE, "
+    "\xED\xE5\xE2\xE5\xF0\xED\xEE \xE2\xFB\xE1\xF0\xE0\xED\xE0 \xF1\xEA\xEE\xF0\xEE\xF1\xF2\xFC.";
+// "Сканированный текст не передан: система сейчас не принимает ввод (экран
+// заблокирован или клавиатуру заняла другая программа)."
+constexpr char LinuxInputRefusedText[] =
+    "\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xED\xE5 "
+    "\xEF\xE5\xF0\xE5\xE4\xE0\xED: \xF1\xE8\xF1\xF2\xE5\xEC\xE0 \xF1\xE5\xE9\xF7\xE0\xF1 "
+    "\xED\xE5 \xEF\xF0\xE8\xED\xE8\xEC\xE0\xE5\xF2 \xE2\xE2\xEE\xE4 (\xFD\xEA\xF0\xE0\xED "
+    "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xF3 "
+    "\xE7\xE0\xED\xFF\xEB\xE0 \xE4\xF0\xF3\xE3\xE0\xFF \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0).";
 constexpr char BalloonTitle[] = "Tavrino";
 
 } // namespace
@@ -31,21 +61,30 @@ std::string droppedScanText(const std::string& windowTitle)
     return TextBeforeTitle + windowTitle + TextAfterTitle;
 }
 
-bool DroppedScanNotice::dueAgain(ShownAt& shownAt, std::uint64_t nowMs)
+void DroppedScanNotice::warnIfDue(OnceAMinute& cause, std::uint64_t nowMs, const std::string& text)
 {
-    if (shownAt && nowMs - *shownAt < RepeatAfterMs) return false;
-    shownAt = nowMs;
-    return true;
+    if (cause.due(nowMs)) notifier_.warn(BalloonTitle, text);
 }
 
 void DroppedScanNotice::scanDropped(const platform::KeyboardTarget& target, std::uint64_t nowMs)
 {
-    if (dueAgain(lastShownAt_[target.program], nowMs)) notifier_.warn(BalloonTitle, droppedScanText(target.title));
+    warnIfDue(aboveOurRights_[target.program], nowMs, droppedScanText(target.title));
 }
 
 void DroppedScanNotice::inputRefused(std::uint64_t nowMs)
 {
-    if (dueAgain(refusalShownAt_, nowMs)) notifier_.warn(BalloonTitle, InputRefusedText);
+    warnIfDue(inputRefused_, nowMs, system_ == SystemName::Linux ? LinuxInputRefusedText : InputRefusedText);
+}
+
+void DroppedScanNotice::ownWindowInFront(std::uint64_t nowMs) { warnIfDue(ownWindow_, nowMs, OwnWindowText); }
+
+void DroppedScanNotice::modifiersHeld(std::uint64_t nowMs) { warnIfDue(modifiersHeld_, nowMs, ModifiersHeldText); }
+
+void DroppedScanNotice::lineErrors(std::uint64_t nowMs) { warnIfDue(lineErrors_, nowMs, LineErrorsText); }
+
+void DroppedScanNotice::outOfReach(const std::string& why, std::uint64_t nowMs)
+{
+    warnIfDue(outOfReach_[why], nowMs, why);
 }
 
 } // namespace relay

@@ -1,12 +1,11 @@
 #pragma once
-// A scan that Windows would drop or refuses is not typed; the person at the
-// till is told so by a tray balloon, at most once a minute for each cause,
-// so a till program that keeps its rights, or a screen that stays locked,
-// does not bury the desktop in balloons.
+// A scan that is not typed, for one of the reasons below, still shows on the
+// status line; the person at the till is told why by a tray balloon, at
+// most once a minute for each cause.
 #include "platform/desktop.h"
+#include "relay/once_a_minute.h"
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace relay {
@@ -15,27 +14,47 @@ namespace relay {
 // администратора. Запустите Tavrino от имени администратора."
 std::string droppedScanText(const std::string& windowTitle);
 
+// The system that the balloon for refused input may name: a Linux desktop
+// has no UAC prompt, and its user does not think of Windows.
+enum class SystemName { Windows, Linux };
+
 class DroppedScanNotice {
 public:
-    static constexpr std::uint64_t RepeatAfterMs = 60000;
+    static constexpr std::uint64_t RepeatAfterMs = OnceAMinute::RepeatAfterMs;
 
-    explicit DroppedScanNotice(platform::Notifier& notifier) : notifier_(notifier) {}
+    explicit DroppedScanNotice(platform::Notifier& notifier, SystemName system = SystemName::Windows)
+        : notifier_(notifier), system_(system)
+    {
+    }
 
     // The window in front runs with higher rights than Tavrino; once a
     // minute for each program.
     void scanDropped(const platform::KeyboardTarget& target, std::uint64_t nowMs);
-    // Windows took no input for another reason: the workstation is locked,
-    // the UAC prompt or the Ctrl+Alt+Del screen is up, or input is blocked.
+    // The system took no input for another reason: the workstation is
+    // locked, the UAC prompt or the Ctrl+Alt+Del screen is up, input is
+    // blocked, or another program holds the keyboard.
     void inputRefused(std::uint64_t nowMs);
+    // One of Tavrino's own windows or its menu is in front.
+    void ownWindowInFront(std::uint64_t nowMs);
+    // A person holds Shift, Ctrl, Alt or the Windows key down.
+    void modifiersHeld(std::uint64_t nowMs);
+    // The chunk was read while the line reported errors.
+    void lineErrors(std::uint64_t nowMs);
+    // The desktop's keys cannot reach the focused window; the desktop's
+    // own text says why. Once a minute for each text.
+    void outOfReach(const std::string& why, std::uint64_t nowMs);
 
 private:
-    using ShownAt = std::optional<std::uint64_t>;
-    // True, and now noted, unless shown less than a minute ago.
-    static bool dueAgain(ShownAt& shownAt, std::uint64_t nowMs);
+    void warnIfDue(OnceAMinute& cause, std::uint64_t nowMs, const std::string& text);
 
     platform::Notifier& notifier_;
-    std::map<std::string, ShownAt> lastShownAt_;
-    ShownAt refusalShownAt_;
+    SystemName system_;
+    std::map<std::string, OnceAMinute> aboveOurRights_; // by program
+    OnceAMinute inputRefused_;
+    OnceAMinute ownWindow_;
+    OnceAMinute modifiersHeld_;
+    OnceAMinute lineErrors_;
+    std::map<std::string, OnceAMinute> outOfReach_; // by text
 };
 
 } // namespace relay

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -64,6 +65,19 @@ std::string dialoutAdvice(const std::string& userName)
 std::string failureAdviceFor(int error)
 {
     return needsDialoutAdvice(error) ? dialoutAdvice(effectiveUserName()) : std::string();
+}
+
+std::optional<LineErrorCounts> lineErrorCountsOf(int descriptor)
+{
+    serial_icounter_struct counts{};
+    if (ioctl(descriptor, TIOCGICOUNT, &counts) != 0) return std::nullopt;
+    return LineErrorCounts{counts.frame, counts.parity, counts.overrun, counts.brk, counts.buf_overrun};
+}
+
+bool lineErrorsBetween(const std::optional<LineErrorCounts>& before, const std::optional<LineErrorCounts>& after)
+{
+    // Unequal rather than larger: a driver may start its counts anew.
+    return before && after && *before != *after;
 }
 
 TermiosSerialPort::TermiosSerialPort(Timer& pollTimer, std::string sysRoot)
@@ -128,6 +142,7 @@ bool TermiosSerialPort::Open()
     const int lines = TIOCM_RTS | TIOCM_DTR;
     ioctl(fd_.get(), TIOCMBIS, &lines);
     if (tcflush(fd_.get(), TCIOFLUSH) != 0) return refuse("tcflush");
+    lineErrorCounts_ = lineErrorCountsOf(fd_.get());
 
     openedName_ = portName_;
     openedDevice_ = deviceIdentityOf(portName_, sysRoot_);
@@ -154,6 +169,7 @@ void TermiosSerialPort::release()
     // (socat holds its pty), which would lock out the next opener.
     if (exclusive_) ioctl(fd_.get(), TIOCNXCL);
     exclusive_ = false;
+    lineErrorCounts_.reset();
     fd_.reset(); // and with it the lock
 }
 
@@ -177,13 +193,20 @@ void TermiosSerialPort::poll()
     if (!guard.entered()) return;
 
     const ssize_t received = read(fd_.get(), buffer_.data(), buffer_.size());
+    const int readError = errno;
+    // The driver counts an error as the byte comes in, before it can be
+    // read: counted now, it is one of the bytes read since the last poll.
+    // A poll that reads nothing takes up the errors of a break too.
+    const auto counts = lineErrorCountsOf(fd_.get());
+    lineErrors_ = lineErrorsBetween(lineErrorCounts_, counts);
+    lineErrorCounts_ = counts;
     if (received > 0) {
         if (OnReceiveData) OnReceiveData(*this, buffer_.data(), static_cast<std::uint32_t>(received));
         return;
     }
     if (received == 0) return lose("read: hang-up");
-    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
-    lose(failure("read", errno));
+    if (readError == EINTR || readError == EAGAIN || readError == EWOULDBLOCK) return;
+    lose(failure("read", readError));
 }
 
 } // namespace platform::posix

@@ -8,6 +8,7 @@
 #include "platform/timer.h"
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform::posix {
@@ -22,6 +23,22 @@ std::string dialoutAdvice(const std::string& userName);
 // The advice after an open that failed with that errno, for the effective
 // user of this process; empty when there is none.
 std::string failureAdviceFor(int error);
+
+// The driver's counts of received bytes that came with a line error
+// (TIOCGICOUNT).
+struct LineErrorCounts {
+    int frame = 0;
+    int parity = 0;
+    int overrun = 0;
+    int breaks = 0;
+    int bufferOverrun = 0;
+    bool operator==(const LineErrorCounts&) const = default;
+};
+// Nothing for a driver that keeps no such counts (a pty, some USB adapters).
+std::optional<LineErrorCounts> lineErrorCountsOf(int descriptor);
+// The line reported errors from the one reading to the other; never when
+// either is missing.
+bool lineErrorsBetween(const std::optional<LineErrorCounts>& before, const std::optional<LineErrorCounts>& after);
 
 // Create it on the user-interface thread. Its event handlers may close or
 // reopen it, but must not destroy it.
@@ -52,6 +69,8 @@ public:
     void Close() override;
     bool Connected() const override { return static_cast<bool>(fd_); }
     std::string FailureAdvice() const override { return advice_; }
+    // Counted by the driver since the last poll, or the open.
+    bool LineErrors() const override { return lineErrors_; }
 
     // Reads what is waiting, at most BufferSize bytes, and hands it over;
     // a device that is gone closes the port and raises OnConnectionLost.
@@ -79,6 +98,8 @@ private:
     std::string lastError_;
     std::string advice_;
     bool polling_ = false;
+    std::optional<LineErrorCounts> lineErrorCounts_; // at the last poll of this open
+    bool lineErrors_ = false;
     std::array<std::uint8_t, BufferSize> buffer_{};
 };
 

@@ -1,6 +1,7 @@
 #include "platform/linux/x_key_input.h"
 #include "keys/key_positions.h"
 #include "platform/linux/x_connection.h"
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
 namespace platform::x11 {
@@ -30,6 +31,16 @@ bool XKeyInput::pressKey(std::uint8_t virtualKey)
     if (lockForKey) lockNumLock(display, numLock.mask, false);
     XFlush(display);
     return taken;
+}
+
+bool XKeyInput::modifiersHeld()
+{
+    XkbStateRec state{};
+    if (XkbGetState(connection_->display(), XkbUseCoreKbd, &state) != Success) return false;
+    // Held or latched (sticky keys) both join the next key; Caps Lock and
+    // Num Lock are locked, not held. Alt is Mod1, the Windows key Mod4.
+    constexpr unsigned Held = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+    return ((state.base_mods | state.latched_mods) & Held) != 0;
 }
 
 } // namespace platform::x11

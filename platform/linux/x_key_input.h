@@ -14,6 +14,7 @@ public:
     explicit XKeyInput(std::shared_ptr<Connection> connection);
 
     bool pressKey(std::uint8_t virtualKey) override;
+    bool modifiersHeld() override;
 
 private:
     std::shared_ptr<Connection> connection_;

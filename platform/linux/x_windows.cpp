@@ -1,6 +1,7 @@
 #include "platform/linux/x_windows.h"
 #include "platform/linux/monotonic_clock.h"
 #include "platform/linux/x_connection.h"
+#include "platform/linux/x_keyboard_holder.h"
 #include "platform/linux/x_program_name.h"
 #include "platform/linux/x_properties.h"
 #include "platform/linux/x_requests.h"
@@ -18,6 +19,16 @@ constexpr int MaxOwnerChain = 16;
 
 Window toWindow(WindowHandle handle) { return static_cast<Window>(handle); }
 WindowHandle toHandle(Window window) { return static_cast<WindowHandle>(window); }
+
+// The top-level client that has the keyboard focus; None when no window has it.
+Window focusedClient(const Connection& connection)
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(connection.display(), &focus, &revertTo);
+    if (focus == None || focus == PointerRoot) return None;
+    return topLevelClientOf(connection, focus);
+}
 
 } // namespace
 
@@ -117,14 +128,20 @@ void XWindows::maximize(WindowHandle window)
 
 KeyboardTarget XWindows::keyboardTarget()
 {
+    const Connection& connection = state_->connection;
     KeyboardTarget target;
     const Window window = toWindow(foregroundWindow());
-    if (window == None) return target;
-    if (const auto title = titleOf(state_->connection, window)) target.title = shownTitle(*title);
-    if (const auto processId = processIdOf(state_->connection, window))
-        target.program = programName(*processId);
+    if (window != None) {
+        if (const auto title = titleOf(connection, window)) target.title = shownTitle(*title);
+        if (const auto processId = processIdOf(connection, window)) target.program = programName(*processId);
+    }
     // X has no rule that drops keys for a program with higher rights.
     target.aboveOurRights = false;
+    // A menu of ours takes no focus: it grabs the keyboard instead.
+    const bool grabbed = keyboardGrabbedElsewhere(connection);
+    target.ownWindow = isOwnWindow(connection, window) || isOwnWindow(connection, focusedClient(connection)) ||
+                       (grabbed && ownPopupShown(connection));
+    target.keyboardHeldElsewhere = grabbed && !target.ownWindow;
     return target;
 }
 
@@ -153,11 +170,7 @@ WindowHandle XWindows::foregroundWindow()
         if (const auto active = readWindow(connection.display(), connection.root(), activeWindow))
             return toHandle(*active);
     }
-    Window focus = None;
-    int revertTo = 0;
-    XGetInputFocus(state_->display(), &focus, &revertTo);
-    if (focus == None || focus == PointerRoot) return 0;
-    return toHandle(topLevelClientOf(state_->connection, focus));
+    return toHandle(focusedClient(connection));
 }
 
 bool XWindows::belongsTo(WindowHandle window, WindowHandle target)
@@ -196,11 +209,8 @@ void XWindows::bringWindowToTop(WindowHandle window)
 // focus there, and a key pressed in between would be lost.
 bool XWindows::readyForKeys(WindowHandle window)
 {
-    Window focus = None;
-    int revertTo = 0;
-    XGetInputFocus(state_->display(), &focus, &revertTo);
-    if (focus == None || focus == PointerRoot) return false;
-    return belongsTo(toHandle(topLevelClientOf(state_->connection, focus)), window);
+    const Window focus = focusedClient(state_->connection);
+    return focus != None && belongsTo(toHandle(focus), window);
 }
 
 } // namespace platform::x11

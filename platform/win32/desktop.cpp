@@ -57,6 +57,18 @@ std::wstring imagePath(DWORD processId)
     return path;
 }
 
+// The foreground window's thread may show the focus in a window of another
+// process (an embedded control, a child window of ours).
+bool focusIsOurs(DWORD foregroundThread)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(foregroundThread, &info) || info.hwndFocus == nullptr) return false;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(info.hwndFocus, &processId);
+    return processId == GetCurrentProcessId();
+}
+
 } // namespace
 
 Win32Desktop::Win32Desktop()
@@ -88,6 +100,14 @@ bool Win32Desktop::pressKey(std::uint8_t virtualKey)
     // Windows 11 may report an event as sent that it then drops; the count
     // is what it does tell.
     return SendInput(1, &input, sizeof(input)) == 1;
+}
+
+bool Win32Desktop::modifiersHeld()
+{
+    // VK_SHIFT, VK_CONTROL and VK_MENU stand for either key of the pair.
+    for (const int key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN, VK_RWIN})
+        if (GetAsyncKeyState(key) & 0x8000) return true;
+    return false;
 }
 
 void Win32Desktop::pause(unsigned milliseconds)
@@ -139,11 +159,12 @@ KeyboardTarget Win32Desktop::keyboardTarget()
     HWND window = GetForegroundWindow();
     if (window == nullptr) return target;
     DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
+    const DWORD thread = GetWindowThreadProcessId(window, &processId);
     target.title = fromWide(windowTitle(window));
     target.program = utf8(imagePath(processId));
     if (target.program.empty()) target.program = "process " + std::to_string(processId);
     target.aboveOurRights = integrityComparedToOurs(processId).value_or(0) > 0;
+    target.ownWindow = processId == GetCurrentProcessId() || focusIsOurs(thread);
     return target;
 }
 

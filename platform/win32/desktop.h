@@ -16,6 +16,7 @@ public:
     Win32Desktop& operator=(const Win32Desktop&) = delete;
 
     bool pressKey(std::uint8_t virtualKey) override;
+    bool modifiersHeld() override;
     void pause(unsigned milliseconds) override;
     std::uint64_t nowMs() override;
     WindowHandle findTopLevelWindow(const std::string& title) override;

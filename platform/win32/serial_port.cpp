@@ -122,6 +122,9 @@ void Win32SerialPort::poll()
     DWORD errors = 0;
     COMSTAT status{};
     if (!ClearCommError(handle_.get(), &errors, &status)) return pollFailed("ClearCommError");
+    // Latched since the last call, so they belong to the bytes that came
+    // meanwhile: those read now.
+    lineErrors_ = (errors & (CE_FRAME | CE_RXPARITY | CE_OVERRUN | CE_RXOVER | CE_BREAK)) != 0;
     const DWORD wanted = std::min<DWORD>(status.cbInQue, BufferSize);
     DWORD received = 0;
     if (wanted > 0 && !ReadFile(handle_.get(), buffer_.data(), wanted, &received, nullptr))

@@ -33,6 +33,7 @@ public:
     bool Open() override;
     void Close() override;
     bool Connected() const override { return handle_.valid(); }
+    bool LineErrors() const override { return lineErrors_; }
 
     // The call that refused the last Open or lost the connection, with the
     // system's text; cleared by a successful Open.
@@ -51,6 +52,7 @@ private:
     std::uint32_t baudRate_ = 9600;
     std::string lastError_;
     unsigned failedPolls_ = 0;
+    bool lineErrors_ = false; // reported by the poll that read the chunk
     bool polling_ = false;
     std::array<std::uint8_t, BufferSize> buffer_{};
 };

@@ -107,7 +107,7 @@ private:
     relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
     QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
     relay::Reconnect reconnect_{link_, *this, reconnectTimer_, desktop_, *this};
-    relay::DroppedScanNotice droppedScanNotice_{*this};
+    relay::DroppedScanNotice droppedScanNotice_{*this, relay::SystemName::Linux};
     platform::posix::DeviceWatch deviceWatch_;
     QSocketNotifier deviceNotifier_;
     Startup startup_;

@@ -381,10 +381,10 @@ void TfrmTavrino::btnSaveParamsClick() { saveForm(*this, files_); }
 
 void TfrmTavrino::btnHideClick() { hideForm(); }
 
-void TfrmTavrino::CPDReceiveData(platform::SerialPort&, const std::uint8_t* DataPtr,
+void TfrmTavrino::CPDReceiveData(platform::SerialPort& Sender, const std::uint8_t* DataPtr,
                                  std::uint32_t DataSize)
 {
-    relay::relayReceivedData(DataPtr, DataSize, *this, *this, desktop_, droppedScanNotice_);
+    relay::relayReceivedData(Sender, DataPtr, DataSize, *this, *this, desktop_, droppedScanNotice_);
 }
 
 void TfrmTavrino::CPDConnectionLost() { reconnect_.connectionLost(); }

@@ -48,10 +48,14 @@ public:
     bool popupVisible = true;
     // Runs at each pause, after it is recorded (e.g. to change the delay).
     std::function<void()> onPause;
+    // Runs when a window is brought to the front, after it is recorded.
+    std::function<void()> onFront;
     // The window in front, as the relay sees it before typing.
     platform::KeyboardTarget target = tillInFront();
     // How many key events the system takes before it drops one; -1: all.
     int keysTaken = -1;
+    // A person holds a modifier down until this moment of the clock.
+    std::uint64_t modifiersReleasedAt = 0;
 
     bool pressKey(std::uint8_t virtualKey) override
     {
@@ -63,6 +67,7 @@ public:
         timeline_.push_back("key " + hexByte(virtualKey));
         return true;
     }
+    bool modifiersHeld() override { return now_ < modifiersReleasedAt; }
     void pause(unsigned ms) override
     {
         timeline_.push_back("pause " + std::to_string(ms));
@@ -105,6 +110,7 @@ public:
     {
         timeline_.push_back("front " + std::to_string(window));
         foreground_ = window;
+        if (onFront) onFront();
         return true;
     }
     void sendEmptyMouseInput() override {}
@@ -215,6 +221,7 @@ public:
     explicit SerialPort(Timeline& timeline) : timeline_(timeline) {}
     bool opens = true;
     std::string advice; // after a failed open
+    bool lineErrors = false; // the line reports errors as the chunk is read
     // Runs at each open, before it succeeds or fails (e.g. to take time).
     std::function<void()> onOpen;
 
@@ -244,6 +251,7 @@ public:
     }
     bool Connected() const override { return connected_; }
     std::string FailureAdvice() const override { return connected_ ? std::string() : advice; }
+    bool LineErrors() const override { return lineErrors; }
 
 private:
     Timeline& timeline_;

@@ -5,7 +5,9 @@
 #include "tests/native/fakes.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -116,10 +118,11 @@ protected:
     fakes::Settings settings;
     fakes::Notifier notifier{timeline};
     relay::DroppedScanNotice notice{notifier};
+    fakes::SerialPort port{timeline};
 
     void relay(const std::string& chunk)
     {
-        relay::relayReceivedData(reinterpret_cast<const std::uint8_t*>(chunk.data()),
+        relay::relayReceivedData(port, reinterpret_cast<const std::uint8_t*>(chunk.data()),
                                  static_cast<std::uint32_t>(chunk.size()), settings, status, desktop,
                                  notice);
     }
@@ -231,6 +234,208 @@ TEST_F(RelayFixture, TheNoticeComesOnceAMinuteForEachProgram)
     desktop.advanceClock(1000);
     relay("4");
     EXPECT_EQ(balloons(), 3) << "a minute after the first";
+}
+
+// "Сканированный текст не передан: на переднем плане окно или меню Tavrino.
+// Закройте его и отсканируйте ещё раз."
+const std::string OwnWindowInFront =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEF\xE5\xF0\xE5\xE4\xED\xE5\xEC "
+    "\xEF\xEB\xE0\xED\xE5 \xEE\xEA\xED\xEE \xE8\xEB\xE8 \xEC\xE5\xED\xFE Tavrino. "
+    "\xC7\xE0\xEA\xF0\xEE\xE9\xF2\xE5 \xE5\xE3\xEE \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
+    "\xE5\xF9\xB8 \xF0\xE0\xE7.'";
+
+// "Сканированный текст не передан: на клавиатуре нажата клавиша Shift, Ctrl,
+// Alt или Win. Отпустите её и отсканируйте ещё раз."
+const std::string ModifiersHeld =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xE5 "
+    "\xED\xE0\xE6\xE0\xF2\xE0 \xEA\xEB\xE0\xE2\xE8\xF8\xE0 Shift, Ctrl, Alt \xE8\xEB\xE8 Win. "
+    "\xCE\xF2\xEF\xF3\xF1\xF2\xE8\xF2\xE5 \xE5\xB8 \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
+    "\xE5\xF9\xB8 \xF0\xE0\xE7.'";
+
+// "Сканированный текст не передан: порт сообщает об ошибках на линии.
+// Возможно, неверно выбрана скорость."
+const std::string LineErrors =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xEF\xEE\xF0\xF2 \xF1\xEE\xEE\xE1\xF9\xE0\xE5\xF2 "
+    "\xEE\xE1 \xEE\xF8\xE8\xE1\xEA\xE0\xF5 \xED\xE0 \xEB\xE8\xED\xE8\xE8. "
+    "\xC2\xEE\xE7\xEC\xEE\xE6\xED\xEE, \xED\xE5\xE2\xE5\xF0\xED\xEE \xE2\xFB\xE1\xF0\xE0\xED\xE0 "
+    "\xF1\xEA\xEE\xF0\xEE\xF1\xF2\xFC.'";
+
+// Each reason not to type a scan: it still shows on the status line, no key
+// of it is pressed, and its balloon comes at most once a minute.
+struct NotTypedCase {
+    const char* name;
+    void (*arrange)(fakes::Desktop&, fakes::SerialPort&);
+    std::string balloon;
+};
+
+void PrintTo(const NotTypedCase& c, std::ostream* os) { *os << c.name; }
+
+class ScanNotTyped : public RelayFixture, public ::testing::WithParamInterface<NotTypedCase> {};
+
+TEST_P(ScanNotTyped, ShowsOnTheStatusLineAndTellsWhyOnceAMinute)
+{
+    GetParam().arrange(desktop, port);
+
+    relay("1\r");
+    desktop.advanceClock(30000);
+    relay("2");
+    desktop.advanceClock(60000);
+    relay("3");
+
+    Timeline withoutPauses;
+    std::ranges::copy_if(timeline, std::back_inserter(withoutPauses),
+                         [](const std::string& entry) { return entry.rfind("pause ", 0) != 0; });
+    EXPECT_EQ(withoutPauses,
+              (Timeline{"status '1\r'", GetParam().balloon, "status '2'", "status '3'", GetParam().balloon}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, ScanNotTyped,
+    ::testing::Values(NotTypedCase{"TavrinosOwnWindowInFront",
+                                   [](fakes::Desktop& d, fakes::SerialPort&) { d.target.ownWindow = true; },
+                                   OwnWindowInFront},
+                      NotTypedCase{"AModifierHeldForGood",
+                                   [](fakes::Desktop& d, fakes::SerialPort&) { d.modifiersReleasedAt = UINT64_MAX; },
+                                   ModifiersHeld},
+                      NotTypedCase{"TheLineReportsErrors",
+                                   [](fakes::Desktop&, fakes::SerialPort& p) { p.lineErrors = true; }, LineErrors},
+                      NotTypedCase{"AnotherProgramHoldsTheKeyboard",
+                                   [](fakes::Desktop& d, fakes::SerialPort&) { d.target.keyboardHeldElsewhere = true; },
+                                   InputRefused},
+                      NotTypedCase{"TheDesktopsKeysCannotReachTheFocus",
+                                   [](fakes::Desktop& d, fakes::SerialPort&) { d.target.outOfReach = "no way in"; },
+                                   "balloon 'Tavrino' 'no way in'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The settings window was in front when the scan came; the activation
+// brought the till forward, and the keys go there.
+TEST_F(RelayFixture, TheWindowInFrontIsJudgedAfterTheActivation)
+{
+    settings.activate = true;
+    settings.title = "Till";
+    desktop.existingTitle = "Till";
+    desktop.target.ownWindow = true;
+    desktop.onFront = [&] { desktop.target = fakes::tillInFront(); };
+
+    relay("1");
+
+    EXPECT_EQ(timeline, (Timeline{"status '1'", "find 'Till'", "front 7", "key 0x31", "pause 30"}));
+}
+
+// A held modifier is waited for, up to a second, before the first key; a
+// scan typed after the wait is typed whole.
+TEST(ModifierWait, IsUpToASecondBeforeTheFirstKey)
+{
+    struct Row {
+        std::uint64_t releasedAt;
+        Timeline expected;
+    };
+    const Timeline typed{"key 0x31", "pause 30", "key 0x32", "pause 30"};
+    const std::vector<Row> rows{
+        {0, typed},
+        {50, [&] {
+             Timeline t{"pause 20", "pause 20", "pause 20"};
+             t.insert(t.end(), typed.begin(), typed.end());
+             return t;
+         }()},
+        {1000, [&] {
+             Timeline t(50, "pause 20");
+             t.insert(t.end(), typed.begin(), typed.end());
+             return t;
+         }()},
+        {1001, [] {
+             Timeline t(50, "pause 20");
+             t.push_back(ModifiersHeld);
+             return t;
+         }()},
+    };
+    for (const Row& row : rows) {
+        Timeline timeline;
+        fakes::Desktop desktop(timeline);
+        desktop.modifiersReleasedAt = row.releasedAt;
+        fakes::Status status(timeline);
+        fakes::Settings settings;
+        fakes::Notifier notifier(timeline);
+        relay::DroppedScanNotice notice(notifier);
+
+        relay::relayReceivedData(reinterpret_cast<const std::uint8_t*>("12"), 2, settings, status, desktop, notice);
+
+        Timeline expected{"status '12'"};
+        expected.insert(expected.end(), row.expected.begin(), row.expected.end());
+        EXPECT_EQ(timeline, expected) << "released at " << row.releasedAt << " ms";
+    }
+}
+
+// The wait comes after the activation, so the target is forward meanwhile.
+TEST_F(RelayFixture, TheModifierWaitFollowsTheActivation)
+{
+    settings.activate = true;
+    settings.title = "Till";
+    desktop.existingTitle = "Till";
+    desktop.modifiersReleasedAt = 20;
+
+    relay("1");
+
+    EXPECT_EQ(timeline, (Timeline{"status '1'", "find 'Till'", "front 7", "pause 20", "key 0x31", "pause 30"}));
+}
+
+// Garbage from a wrong baud rate is no scan: the till is not brought
+// forward for it either, and the next clean chunk is typed.
+TEST_F(RelayFixture, NoWindowIsBroughtForwardForNoise)
+{
+    settings.activate = true;
+    settings.title = "Till";
+    desktop.existingTitle = "Till";
+    port.lineErrors = true;
+    relay("\x7B\x2E\x1B");
+    port.lineErrors = false;
+    relay("1");
+
+    EXPECT_EQ(timeline, (Timeline{"status '\x7B\x2E\x1B'", LineErrors, "status '1'", "find 'Till'", "front 7",
+                                  "key 0x31", "pause 30"}));
+}
+
+// "Сканированный текст не передан: система сейчас не принимает ввод (экран
+// заблокирован или клавиатуру заняла другая программа)."
+const std::string LinuxInputRefused =
+    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
+    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xF1\xE8\xF1\xF2\xE5\xEC\xE0 \xF1\xE5\xE9\xF7\xE0\xF1 "
+    "\xED\xE5 \xEF\xF0\xE8\xED\xE8\xEC\xE0\xE5\xF2 \xE2\xE2\xEE\xE4 (\xFD\xEA\xF0\xE0\xED "
+    "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xF3 "
+    "\xE7\xE0\xED\xFF\xEB\xE0 \xE4\xF0\xF3\xE3\xE0\xFF \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0).'";
+
+// On Linux, input that the system does not take is told without naming
+// Windows: a keyboard another program holds, and a key the server refused.
+TEST_F(RelayFixture, OnLinuxTheRefusalNamesNoWindows)
+{
+    relay::DroppedScanNotice linuxNotice(notifier, relay::SystemName::Linux);
+    const auto relayOnLinux = [&](const std::string& chunk) {
+        relay::relayReceivedData(port, reinterpret_cast<const std::uint8_t*>(chunk.data()),
+                                 static_cast<std::uint32_t>(chunk.size()), settings, status, desktop, linuxNotice);
+    };
+    desktop.target.keyboardHeldElsewhere = true;
+    relayOnLinux("1");
+    desktop.target.keyboardHeldElsewhere = false;
+    desktop.keysTaken = 0;
+    desktop.advanceClock(60000);
+    relayOnLinux("2");
+
+    EXPECT_EQ(timeline,
+              (Timeline{"status '1'", LinuxInputRefused, "status '2'", "key 0x32 dropped", LinuxInputRefused}));
+}
+
+TEST_F(RelayFixture, OneCausesMinuteDoesNotSilenceAnother)
+{
+    desktop.target.ownWindow = true;
+    relay("1");
+    desktop.target = fakes::tillInFront();
+    desktop.keysTaken = 0;
+    relay("2");
+
+    EXPECT_EQ(timeline, (Timeline{"status '1'", OwnWindowInFront, "status '2'", "key 0x32 dropped", InputRefused}));
 }
 
 TEST(NeverPressedKeys, AreExactlyTheHeldAndSystemKeys)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <ftw.h>
 #include <grp.h>
 #include <pwd.h>
@@ -18,6 +19,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -144,11 +146,13 @@ struct Received {
     std::vector<std::uint32_t> chunks;
     std::string bytes;
     int lost = 0;
+    int noisy = 0; // chunks read while the line reported errors
 
     void attachTo(SerialPort& port)
     {
-        port.OnReceiveData = [this](SerialPort&, const std::uint8_t* data, std::uint32_t size) {
+        port.OnReceiveData = [this](SerialPort& sender, const std::uint8_t* data, std::uint32_t size) {
             chunks.push_back(size);
+            if (sender.LineErrors()) ++noisy;
             bytes.append(reinterpret_cast<const char*>(data), size);
         };
         port.OnConnectionLost = [this](SerialPort& sender) {
@@ -254,6 +258,34 @@ protected:
     fakes::Timer timer_{SerialPort::PollingDelayMs};
 };
 
+
+using platform::posix::LineErrorCounts;
+
+// Each kind of line error that the driver counts, and a driver that counts
+// none: a pty, many USB adapters.
+TEST(LineErrorCounts, AnyCountThatChangedIsAnError)
+{
+    const LineErrorCounts none;
+    struct Row {
+        const char* name;
+        std::optional<LineErrorCounts> before, after;
+        bool errors;
+    };
+    const Row rows[] = {
+        {"nothing counted", none, none, false},
+        {"framing", none, LineErrorCounts{.frame = 1}, true},
+        {"parity", none, LineErrorCounts{.parity = 2}, true},
+        {"overrun", none, LineErrorCounts{.overrun = 1}, true},
+        {"break", none, LineErrorCounts{.breaks = 1}, true},
+        {"buffer overrun", none, LineErrorCounts{.bufferOverrun = 1}, true},
+        {"counts started anew", LineErrorCounts{.frame = 5}, none, true},
+        {"no counts before", std::nullopt, LineErrorCounts{.frame = 1}, false},
+        {"no counts now", LineErrorCounts{.frame = 1}, std::nullopt, false},
+        {"a driver without counts", std::nullopt, std::nullopt, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(platform::posix::lineErrorsBetween(row.before, row.after), row.errors) << row.name;
+}
 
 TEST(TermiosPortDefaults, NameRateAndTimer)
 {
@@ -536,6 +568,30 @@ TEST_F(SocatPair, ChunksOfAtMostTheBufferSize)
     timer_.advance(SerialPort::PollingDelayMs);
     EXPECT_EQ(received.chunks.size(), 3u);
     EXPECT_TRUE(port.Connected());
+}
+
+// A pty counts no line errors: what comes through it is never noise, and a
+// break from the far end changes nothing.
+TEST_F(SocatPair, APtyNeverReportsLineErrors)
+{
+    TermiosSerialPort port(timer_);
+    Received received;
+    openCounted(port, received);
+    EXPECT_FALSE(platform::posix::lineErrorCountsOf(port.descriptor()).has_value());
+
+    sendFromFarEnd("12");
+    waitForQueue(port.descriptor(), 2);
+    timer_.advance(SerialPort::PollingDelayMs);
+    const int farEnd = ::open(b_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(farEnd, 0);
+    tcsendbreak(farEnd, 0);
+    ::close(farEnd);
+    sendFromFarEnd("3\r");
+    waitForQueue(port.descriptor(), 2);
+    timer_.advance(SerialPort::PollingDelayMs);
+
+    EXPECT_EQ(received.bytes, "123\r");
+    EXPECT_EQ(received.noisy, 0);
 }
 
 TEST_F(SocatPair, InputBeforeTheOpenIsFlushed)
