@@ -1,5 +1,6 @@
 #include "platform/win32/desktop.h"
 #include "platform/win32/integrity_level.h"
+#include "platform/win32/scan_code.h"
 #include "platform/win32/text.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -85,6 +86,9 @@ bool Win32Desktop::pressKey(std::uint8_t virtualKey)
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtualKey;
+    const ScanCode scan = scanCodeOf(virtualKey, foregroundLayout());
+    input.ki.wScan = scan.code;
+    input.ki.dwFlags = scan.extended ? KEYEVENTF_EXTENDEDKEY : 0;
     // Windows 11 may report an event as sent that it then drops; the count
     // is what it does tell.
     return SendInput(1, &input, sizeof(input)) == 1;

@@ -4,8 +4,10 @@
 // a dialog "<title> dialog" over the window and disables the window, as a
 // till program's modal dialog does. A posted WM_APP + 1 keeps the window
 // busy for wParam milliseconds.
-// Log lines: "<microseconds> <event> [0x<code>]", event one of keydown, keyup,
-// char, activate, deactivate, maximize, ready, dialog-keydown.
+// Log lines: "<microseconds> <event> [0x<code> [0x<scan code>]]", event one of
+// keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown.
+// Key events carry the scan code from lParam, written 0xE0.. for an extended
+// key.
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -32,13 +34,22 @@ void logEvent(const char* event, long long code = -1)
     std::fflush(logFile);
 }
 
+void logKey(const char* event, WPARAM virtualKey, LPARAM lParam)
+{
+    const unsigned scanCode = (static_cast<unsigned>(lParam) >> 16) & 0xFF;
+    const bool extended = (lParam & (1 << 24)) != 0;
+    std::fprintf(logFile, "%lld %s 0x%02X 0x%s%02X\n", microsecondsNow(), event, static_cast<unsigned>(virtualKey),
+                 extended ? "E0" : "", scanCode);
+    std::fflush(logFile);
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: logEvent("keydown", static_cast<long long>(wParam)); return 0;
+    case WM_SYSKEYDOWN: logKey("keydown", wParam, lParam); return 0;
     case WM_KEYUP:
-    case WM_SYSKEYUP: logEvent("keyup", static_cast<long long>(wParam)); return 0;
+    case WM_SYSKEYUP: logKey("keyup", wParam, lParam); return 0;
     case WM_CHAR: logEvent("char", static_cast<long long>(wParam)); return 0;
     case WM_ACTIVATE:
         logEvent(LOWORD(wParam) == WA_INACTIVE ? "deactivate" : "activate");

@@ -108,6 +108,38 @@ TEST(KeyDelivery, KeyDownsArriveInOrderWithTheByteAsCodeAndNoKeyUp)
     EXPECT_TRUE(target.codes("keyup").empty());
 }
 
+// Remote sessions and web pages go by the scan code, which must be that of
+// the key the virtual key names.
+TEST(KeyDelivery, EachKeyCarriesTheScanCodeOfItsKeyInTheUsLayout)
+{
+    struct KeyCase {
+        char byte;
+        int scanCode; // 0xE0.. for an extended key
+    };
+    const KeyCase keys[] = {
+        {'1', 0x02}, {'0', 0x0B}, {'A', 0x1E}, {'Z', 0x2C}, {'\r', 0x1C},
+        {0x24, 0xE047}, // Home, not the keypad's 7
+        {0x2E, 0xE053}, // Delete, not the keypad's full stop
+    };
+    TargetWindow target(L"Scan Code Target");
+    SetForegroundWindow(target.window());
+    wintest::pumpMessages(200);
+    std::string bytes;
+    std::vector<int> expectedKeys, expectedScanCodes;
+    for (const KeyCase& key : keys) {
+        bytes += key.byte;
+        expectedKeys.push_back(key.byte);
+        expectedScanCodes.push_back(key.scanCode);
+    }
+    Win32Desktop desktop;
+
+    relay(bytes, Settings{}, desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", std::size(keys))) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), expectedKeys);
+    EXPECT_EQ(target.scanCodes("keydown"), expectedScanCodes);
+}
+
 TEST(KeyDelivery, WithoutAWindowOfThatTitleTheFocusedWindowGetsTheKeys)
 {
     TargetWindow target(L"Focused Target");

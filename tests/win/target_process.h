@@ -11,6 +11,7 @@ struct TargetEvent {
     long long microseconds = 0;
     std::string name; // keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown
     int code = -1;
+    int scanCode = -1; // key events: from lParam, with 0xE000 added for an extended key
 };
 
 // Directory of the running test program, with a trailing backslash.
@@ -38,6 +39,7 @@ public:
     void keepBusy(unsigned milliseconds) const;
     std::vector<TargetEvent> events() const;
     std::vector<int> codes(const std::string& eventName) const;
+    std::vector<int> scanCodes(const std::string& eventName) const;
     // Polls the log until the predicate holds or the time is up.
     bool waitUntil(const std::function<bool(const std::vector<TargetEvent>&)>& done,
                    unsigned timeoutMs = 10000) const;
@@ -45,6 +47,8 @@ public:
                       unsigned timeoutMs = 10000) const;
 
 private:
+    std::vector<int> fieldOf(const std::string& eventName, int TargetEvent::*field) const;
+
     std::wstring logPath_;
     platform::win32::UniqueHandle process_;
     HWND window_ = nullptr;
