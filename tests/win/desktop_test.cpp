@@ -190,6 +190,61 @@ TEST(KeyDelivery, WithAnEmptyTitleAHiddenWindowDoesNotTakeTheKeys)
     EXPECT_FALSE(IsWindowVisible(hidden.handle()));
 }
 
+TEST(KeyDelivery, AHiddenWindowOfTheSameTitleAheadOfTheTargetIsPassedOver)
+{
+    TargetWindow target(L"Till Program", TargetWindow::Behaviour::HasHiddenTwin);
+    TargetWindow other(L"Till Elsewhere");
+    focusElsewhere(other);
+    HWND twin = FindWindowW(L"TavrinoTestTwin", L"Till Program");
+    ASSERT_NE(twin, nullptr);
+    ASSERT_EQ(FindWindowW(nullptr, L"Till Program"), twin) << "the hidden one comes first";
+    Settings settings;
+    settings.activate = true;
+    settings.title = "till program";
+    Win32Desktop desktop;
+
+    relay("T1\r", settings, desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", 3)) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x54, 0x31, 0x0D}));
+    EXPECT_EQ(GetForegroundWindow(), target.window());
+    EXPECT_TRUE(other.codes("keydown").empty());
+    EXPECT_FALSE(IsWindowVisible(twin));
+}
+
+// As the taskbar is: shown, with no title.
+class ShownUntitledWindow {
+public:
+    ShownUntitledWindow()
+        : window_(CreateWindowExW(WS_EX_NOACTIVATE, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr))
+    {
+    }
+    HWND handle() const { return window_.get(); }
+
+private:
+    platform::win32::UniqueWindow window_;
+};
+
+TEST(KeyDelivery, WithAnEmptyTitleAShownUntitledWindowIsNotBroughtForward)
+{
+    const ShownUntitledWindow untitled;
+    ASSERT_TRUE(IsWindowVisible(untitled.handle()));
+    TargetWindow target(L"Target Beside Untitled");
+    SetForegroundWindow(target.window());
+    wintest::pumpMessages(200);
+    Settings settings;
+    settings.activate = true;
+    settings.title = " ";
+    Win32Desktop desktop;
+
+    relay("E\r", settings, desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", 2)) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x45, 0x0D}));
+    EXPECT_EQ(GetForegroundWindow(), target.window());
+}
+
 TEST(KeyDelivery, ATargetShowingAModalDialogGetsTheKeysInTheDialog)
 {
     TargetWindow target(L"Till With Dialog", TargetWindow::Behaviour::ShowsModalDialog);

@@ -44,6 +44,7 @@ TargetWindow::TargetWindow(const std::wstring& title, Behaviour behaviour)
     if (behaviour == Behaviour::HangsOnMaximize) commandLine += L" --hang-on-maximize";
     if (behaviour == Behaviour::Hangs) commandLine += L" --hang";
     if (behaviour == Behaviour::ShowsModalDialog) commandLine += L" --modal";
+    if (behaviour == Behaviour::HasHiddenTwin) commandLine += L" --hidden-twin";
     process_ = startProcess(std::move(commandLine)).handle;
     if (behaviour != Behaviour::Hangs) WaitForInputIdle(process_.get(), 10000);
     if (!waitForCount("ready", 1)) throw std::runtime_error("target window did not start");

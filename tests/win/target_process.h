@@ -28,7 +28,8 @@ std::wstring uniqueTempPath(const std::wstring& stem);
 class TargetWindow {
 public:
     // ShowsModalDialog: a dialog "<title> dialog" over the disabled window.
-    enum class Behaviour { Answers, HangsOnMaximize, Hangs, ShowsModalDialog };
+    // HasHiddenTwin: a window of the same title, made first and never shown.
+    enum class Behaviour { Answers, HangsOnMaximize, Hangs, ShowsModalDialog, HasHiddenTwin };
     explicit TargetWindow(const std::wstring& title, Behaviour behaviour = Behaviour::Answers);
     ~TargetWindow();
     TargetWindow(const TargetWindow&) = delete;
