@@ -136,6 +136,9 @@ TEST_F(App, TrayIconAnimatesWhileConnectedAndShowsFrameZeroAfterDisconnect)
     const auto& frame0 = shown[2];
     EXPECT_NE(frame1, still);
     EXPECT_NE(frame0, frame1);
+    // Drawn at one size, the still picture and the frames look alike when
+    // the animation starts.
+    EXPECT_EQ(still.size(), frame1.size()) << "the still picture is as large as the frames";
     EXPECT_EQ(shown[3], frame1); // and so on alternately
     // After the disconnect image 0 is shown, and the stepping has stopped.
     const std::size_t afterDisconnect = tray.callsOf(app.processId()).size();
