@@ -6,9 +6,9 @@
 // same title that is never shown, as many till programs have one. A posted
 // WM_APP + 1 keeps the window busy for wParam milliseconds.
 // Log lines: "<microseconds> <event> [0x<code> [0x<scan code>]]", event one of
-// keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown.
-// Key events carry the scan code from lParam, written 0xE0.. for an extended
-// key.
+// keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown,
+// busy (when a WM_APP + 1 starts). Key events carry the scan code from
+// lParam, written 0xE0.. for an extended key.
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -61,7 +61,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (hangOnMaximize) Sleep(INFINITE); // a target that stops answering
         }
         break;
-    case WM_APP + 1: Sleep(static_cast<DWORD>(wParam)); return 0;
+    case WM_APP + 1:
+        logEvent("busy");
+        Sleep(static_cast<DWORD>(wParam));
+        return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

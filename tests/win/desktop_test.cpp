@@ -300,15 +300,18 @@ template <typename Call> std::optional<double> secondsTaken(Call call, unsigned 
     return secondsSince(start);
 }
 
-TEST(HungTarget, AMaximizeRequestHoldsTypingUpLessThanASecond)
+// A maximize request waits a quarter of a second at most. The bounds below
+// leave as much again for a loaded machine; a wait grown twofold fails.
+TEST(HungTarget, AMaximizeRequestHoldsTypingUpLessThanHalfASecond)
 {
     TargetWindow target(L"Hung Target", TargetWindow::Behaviour::HangsOnMaximize);
     const auto window = reinterpret_cast<platform::WindowHandle>(target.window());
+    auto desktop = std::make_shared<Win32Desktop>();
 
-    const auto seconds = secondsTaken([window] { Win32Desktop().maximize(window); });
+    const auto seconds = secondsTaken([desktop, window] { desktop->maximize(window); });
 
     ASSERT_TRUE(seconds.has_value()) << "the maximize request never returned";
-    EXPECT_LT(*seconds, 1.0);
+    EXPECT_LT(*seconds, 0.5);
     EXPECT_TRUE(target.waitForCount("maximize", 1));
 }
 
@@ -317,12 +320,13 @@ TEST(BusyTarget, IsNotWaitedForAndStillMaximizesOnceItAnswers)
     TargetWindow target(L"Busy Target");
     const auto window = reinterpret_cast<platform::WindowHandle>(target.window());
     target.keepBusy(2000);
-    Sleep(200); // it is busy by now
+    ASSERT_TRUE(target.waitForCount("busy", 1));
+    auto desktop = std::make_shared<Win32Desktop>();
 
-    const auto seconds = secondsTaken([window] { Win32Desktop().maximize(window); });
+    const auto seconds = secondsTaken([desktop, window] { desktop->maximize(window); });
 
     ASSERT_TRUE(seconds.has_value()) << "the maximize request never returned";
-    EXPECT_LT(*seconds, 1.0);
+    EXPECT_LT(*seconds, 0.5);
     EXPECT_FALSE(IsZoomed(target.window())) << "still busy";
     EXPECT_TRUE(wintest::waitFor([&] { return IsZoomed(target.window()) != FALSE; }, 6000))
         << "what the user sees is the same";

@@ -9,7 +9,7 @@ namespace wintest {
 
 struct TargetEvent {
     long long microseconds = 0;
-    std::string name; // keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown
+    std::string name; // keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown, busy
     int code = -1;
     int scanCode = -1; // key events: from lParam, with 0xE000 added for an extended key
 };
@@ -36,7 +36,8 @@ public:
     TargetWindow& operator=(const TargetWindow&) = delete;
 
     HWND window() const { return window_; }
-    // Keeps the window's thread from answering for a while, as a busy program.
+    // Keeps the window's thread from answering for a while, as a busy
+    // program; it logs "busy" when it starts.
     void keepBusy(unsigned milliseconds) const;
     std::vector<TargetEvent> events() const;
     std::vector<int> codes(const std::string& eventName) const;
