@@ -156,11 +156,14 @@ TEST(KeyDelivery, WithoutAWindowOfThatTitleTheFocusedWindowGetsTheKeys)
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x58, 0x59}));
 }
 
-// A top-level window of this thread that is never shown, with no title.
-class HiddenUntitledWindow {
+// A top-level window of this thread with no title: never shown, or shown
+// as the taskbar is.
+class UntitledWindow {
 public:
-    HiddenUntitledWindow()
-        : window_(CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+    enum Kind { Hidden, Shown };
+    explicit UntitledWindow(Kind kind)
+        : window_(CreateWindowExW(kind == Shown ? WS_EX_NOACTIVATE : 0, L"Static", L"",
+                                  WS_POPUP | (kind == Shown ? WS_VISIBLE : 0), 0, 0, 50, 50, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr))
     {
     }
@@ -170,12 +173,21 @@ private:
     platform::win32::UniqueWindow window_;
 };
 
+// Typing that first brings forward the window of that title.
+Settings activating(const std::string& title)
+{
+    Settings settings;
+    settings.activate = true;
+    settings.title = title;
+    return settings;
+}
+
 TEST(KeyDelivery, WithAnEmptyTitleAHiddenWindowDoesNotTakeTheKeys)
 {
     TargetWindow target(L"Target In Front");
     SetForegroundWindow(target.window());
     wintest::pumpMessages(200);
-    const HiddenUntitledWindow hidden; // the first the lookup of "" finds
+    const UntitledWindow hidden(UntitledWindow::Hidden); // the first the lookup of "" finds
     ASSERT_EQ(FindWindowW(nullptr, L""), hidden.handle());
     Settings settings;
     settings.activate = true;
@@ -198,12 +210,9 @@ TEST(KeyDelivery, AHiddenWindowOfTheSameTitleAheadOfTheTargetIsPassedOver)
     HWND twin = FindWindowW(L"TavrinoTestTwin", L"Till Program");
     ASSERT_NE(twin, nullptr);
     ASSERT_EQ(FindWindowW(nullptr, L"Till Program"), twin) << "the hidden one comes first";
-    Settings settings;
-    settings.activate = true;
-    settings.title = "till program";
     Win32Desktop desktop;
 
-    relay("T1\r", settings, desktop);
+    relay("T1\r", activating("till program"), desktop);
 
     ASSERT_TRUE(target.waitForCount("keydown", 3)) << ::testing::PrintToString(target.codes("keydown"));
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x54, 0x31, 0x0D}));
@@ -212,33 +221,16 @@ TEST(KeyDelivery, AHiddenWindowOfTheSameTitleAheadOfTheTargetIsPassedOver)
     EXPECT_FALSE(IsWindowVisible(twin));
 }
 
-// As the taskbar is: shown, with no title.
-class ShownUntitledWindow {
-public:
-    ShownUntitledWindow()
-        : window_(CreateWindowExW(WS_EX_NOACTIVATE, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr))
-    {
-    }
-    HWND handle() const { return window_.get(); }
-
-private:
-    platform::win32::UniqueWindow window_;
-};
-
 TEST(KeyDelivery, WithAnEmptyTitleAShownUntitledWindowIsNotBroughtForward)
 {
-    const ShownUntitledWindow untitled;
+    const UntitledWindow untitled(UntitledWindow::Shown);
     ASSERT_TRUE(IsWindowVisible(untitled.handle()));
     TargetWindow target(L"Target Beside Untitled");
     SetForegroundWindow(target.window());
     wintest::pumpMessages(200);
-    Settings settings;
-    settings.activate = true;
-    settings.title = " ";
     Win32Desktop desktop;
 
-    relay("E\r", settings, desktop);
+    relay("E\r", activating(" "), desktop);
 
     ASSERT_TRUE(target.waitForCount("keydown", 2)) << ::testing::PrintToString(target.codes("keydown"));
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x45, 0x0D}));
