@@ -1,6 +1,8 @@
 #include "platform/win32/desktop.h"
 #include "platform/win32/integrity_level.h"
+#include "platform/win32/scan_code.h"
 #include "platform/win32/text.h"
+#include "text/window_title.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -97,6 +99,9 @@ bool Win32Desktop::pressKey(std::uint8_t virtualKey)
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtualKey;
+    const ScanCode scan = scanCodeOf(virtualKey, foregroundLayout());
+    input.ki.wScan = scan.code;
+    input.ki.dwFlags = scan.extended ? KEYEVENTF_EXTENDEDKEY : 0;
     // Windows 11 may report an event as sent that it then drops; the count
     // is what it does tell.
     return SendInput(1, &input, sizeof(input)) == 1;
@@ -125,8 +130,26 @@ std::uint64_t Win32Desktop::nowMs() { return GetTickCount64(); }
 
 WindowHandle Win32Desktop::findTopLevelWindow(const std::string& title)
 {
-    const std::wstring wideTitle = toWide(title);
-    return toHandle(FindWindowW(nullptr, wideTitle.c_str()));
+    // An empty title names no program; the first visible untitled window
+    // would be the taskbar.
+    if (title.empty()) return 0;
+    // Not FindWindow: it takes the first window of the title, and till
+    // programs keep a hidden application window of the same title, often
+    // ahead of the one a person sees.
+    struct Search {
+        const std::string& title;
+        HWND found = nullptr;
+    } search{title};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(context);
+            if (!IsWindowVisible(window) || !text::titleMatches(utf8(windowTitle(window)), search.title))
+                return TRUE;
+            search.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return toHandle(search.found);
 }
 
 bool Win32Desktop::isVisible(WindowHandle window) { return IsWindowVisible(toHwnd(window)) != FALSE; }

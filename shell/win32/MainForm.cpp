@@ -1,4 +1,5 @@
 #include "shell/win32/MainForm.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/text.h"
 #include "relay/link_texts.h"
 #include "relay/received_data_relay.h"
@@ -44,22 +45,6 @@ std::optional<std::string> serialPortOf(WPARAM event, LPARAM data)
 platform::win32::MessageFilter& filterOf(const StartupOptions& options)
 {
     return options.messageFilter != nullptr ? *options.messageFilter : platform::win32::systemMessageFilter();
-}
-
-ImageList buildFrames()
-{
-    ImageList list(ImageList_Create(layout::GlyphPixels, layout::GlyphPixels, ILC_COLOR32, 2, 0));
-    for (int index = 0; index < 2; ++index)
-        ImageList_AddIcon(list.get(), pictures::animationFrame(index, layout::GlyphPixels).get());
-    return list;
-}
-
-std::vector<platform::win32::UniqueIcon> framesOf(const ImageList& list)
-{
-    std::vector<platform::win32::UniqueIcon> frames;
-    for (int index = 0; index < imageCount(list); ++index)
-        frames.emplace_back(ImageList_GetIcon(list.get(), index, ILD_NORMAL));
-    return frames;
 }
 
 // Image list for a button: one image per push-button state, the disabled
@@ -122,8 +107,7 @@ void registerFormClass(WNDPROC procedure, HICON icon)
 } // namespace
 
 TfrmTavrino::TfrmTavrino(const StartupOptions& options)
-    : ImageList1(buildFrames()),
-      TrayIcon1(application::title(), pictures::stillIcon(32), framesOf(ImageList1), filterOf(options))
+    : TrayIcon1(application::title(), pictures::trayPictures, filterOf(options))
 {
     static platform::win32::UniqueIcon formIcon = pictures::stillIcon(32);
     registerFormClass(&TfrmTavrino::windowProc, formIcon.get());
@@ -158,7 +142,7 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
     steps.addTrayIcon = [this, &options] { addTrayIcon(options.trayRetryBound); };
     steps.buildControls = [this] {
         createControls();
-        layOut(GetDpiForWindow(handle()));
+        layOut(platform::win32::dpiFunctions().dpiForWindow(handle()));
     };
     steps.formCreate = [this] { FormCreate(); };
     steps.showWindow = [this] { N1Click(); };
@@ -285,7 +269,7 @@ void TfrmTavrino::layOut(UINT dpi)
     hideGlyph_ = std::move(hideGlyph);
 
     RECT frame{0, 0, scale(layout::ClientWidth), scale(layout::ClientHeight)};
-    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
+    platform::win32::dpiFunctions().adjustWindowRect(frame, FormStyle, FormExStyle, dpi);
     SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(handle(), nullptr, TRUE);

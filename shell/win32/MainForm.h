@@ -120,7 +120,6 @@ private:
     platform::win32::Win32SerialPort CPD;
     platform::win32::WindowTimer Timer1{relay::TestCommand::DelayMs};
     PopupMenu PopupMenu1;
-    ImageList ImageList1;
     TrayIcon TrayIcon1;
     relay::TestCommand testCommand_{Timer1, *this, desktop_};
     relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};

@@ -76,4 +76,11 @@ UniqueIcon animationFrame(int index, int size)
     return toIcon(artwork::animationFrame(index, size));
 }
 
+TrayPictures trayPictures(int size)
+{
+    TrayPictures drawn{stillIcon(size), {}};
+    for (int index = 0; index < 2; ++index) drawn.frames.push_back(animationFrame(index, size));
+    return drawn;
+}
+
 } // namespace shell::pictures

@@ -3,6 +3,7 @@
 // size the screen needs.
 #include "platform/win32/handles.h"
 #include "shell/common/artwork.h"
+#include <vector>
 
 namespace shell::pictures {
 
@@ -16,5 +17,12 @@ platform::win32::UniqueBitmap glyph(Glyph which, int size, bool disabled);
 // same card with the scan line at the top or at the bottom).
 platform::win32::UniqueIcon stillIcon(int size);
 platform::win32::UniqueIcon animationFrame(int index, int size);
+
+// All the tray shows, at one size: the still icon and the frames in order.
+struct TrayPictures {
+    platform::win32::UniqueIcon still;
+    std::vector<platform::win32::UniqueIcon> frames;
+};
+TrayPictures trayPictures(int size);
 
 } // namespace shell::pictures

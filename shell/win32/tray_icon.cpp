@@ -1,4 +1,5 @@
 #include "shell/win32/tray_icon.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/text.h"
 #include "shell/win32/popup_menu.h"
 #include <shellapi.h>
@@ -28,16 +29,43 @@ void processPendingMessages()
 
 } // namespace
 
+TrayIcon::TrayIcon(const std::string& tooltip, TrayArtwork artwork, platform::win32::MessageFilter& filter)
+    : TrayIcon(tooltip, std::move(artwork), {}, filter)
+{
+}
+
 TrayIcon::TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon stillIcon,
                    std::vector<platform::win32::UniqueIcon> frames, platform::win32::MessageFilter& filter)
-    : tooltip_(platform::win32::toWide(tooltip.substr(0, TooltipBytes))),
-      still_(std::move(stillIcon)), frames_(std::move(frames)), shown_(still_.get()),
-      steps_(static_cast<int>(frames_.size())),
-      taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
+    : TrayIcon(tooltip, nullptr, TrayPictures{std::move(stillIcon), std::move(frames)}, filter)
+{
+}
+
+TrayIcon::TrayIcon(const std::string& tooltip, TrayArtwork artwork, TrayPictures pictures,
+                   platform::win32::MessageFilter& filter)
+    : tooltip_(platform::win32::toWide(tooltip.substr(0, TooltipBytes))), artwork_(std::move(artwork)),
+      still_(std::move(pictures.still)), frames_(std::move(pictures.frames)), shown_(still_.get()),
+      steps_(0), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
       window_([this](UINT m, WPARAM w, LPARAM l) { return handleMessage(m, w, l); },
               platform::win32::UtilityWindow::Kind::HiddenTopLevel)
 {
+    fitPictures(platform::win32::dpiFunctions().dpiForWindow(window_.handle()));
+    steps_ = FrameSteps(static_cast<int>(frames_.size()));
     if (taskbarCreated_ != 0) filter.allowFromLowerRights(window_.handle(), taskbarCreated_);
+}
+
+void TrayIcon::fitPictures(UINT dpi)
+{
+    if (!artwork_) return;
+    const int size = platform::win32::dpiFunctions().smallIconSize(dpi);
+    if (size == pictureSize_) return;
+    TrayPictures pictures = artwork_(size);
+    // The same picture as before, at the new size.
+    const auto shownFrame = std::ranges::find_if(frames_, [this](const auto& frame) { return frame.get() == shown_; });
+    const std::size_t shownIndex = static_cast<std::size_t>(shownFrame - frames_.begin());
+    still_ = std::move(pictures.still);
+    frames_ = std::move(pictures.frames);
+    shown_ = shownIndex < frames_.size() ? frames_[shownIndex].get() : still_.get();
+    pictureSize_ = size;
 }
 
 TrayIcon::~TrayIcon()
@@ -64,6 +92,7 @@ NOTIFYICONDATAW TrayIcon::notifyData(HICON icon) const
 
 bool TrayIcon::add()
 {
+    fitPictures(platform::win32::dpiFunctions().dpiForWindow(window_.handle()));
     NOTIFYICONDATAW data = notifyData(shown_);
     // "TaskbarCreated" also comes when the icons survived (any program may
     // broadcast it), and then the shell refuses a second add.
@@ -147,6 +176,11 @@ std::optional<LRESULT> TrayIcon::handleMessage(UINT message, WPARAM wParam, LPAR
     }
     if (message == WM_TIMER && wParam == AnimationTimer) {
         step();
+        return 0;
+    }
+    if (message == WM_DPICHANGED) {
+        fitPictures(HIWORD(wParam));
+        show(shown_);
         return 0;
     }
     if (message == taskbarCreated_ && taskbarCreated_ != 0) {

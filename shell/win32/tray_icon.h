@@ -8,6 +8,7 @@
 #include "platform/win32/message_filter.h"
 #include "platform/win32/utility_window.h"
 #include "shell/common/frame_steps.h"
+#include "shell/win32/pictures.h"
 #include <shellapi.h>
 #include <functional>
 #include <string>
@@ -17,13 +18,22 @@ namespace shell {
 
 class PopupMenu;
 
+using pictures::TrayPictures;
+// Draws the tray's pictures size x size pixels.
+using TrayArtwork = std::function<TrayPictures(int size)>;
+
 class TrayIcon final : public platform::TrayAnimation {
 public:
     static constexpr unsigned AnimateIntervalMs = FrameSteps::IntervalMs;
 
     // tooltip is cut to 127 bytes; the icon is not shown until add(). The
     // taskbar's "TaskbarCreated" passes the filter, so an elevated copy
-    // hears it too.
+    // hears it too. The pictures are drawn at the system's small-icon size
+    // for the DPI of the icon's window, and again when that changes: scaled
+    // by the shell they would blur.
+    TrayIcon(const std::string& tooltip, TrayArtwork artwork,
+             platform::win32::MessageFilter& filter = platform::win32::systemMessageFilter());
+    // Pictures drawn once, at a size of the caller's choosing.
     TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon stillIcon,
              std::vector<platform::win32::UniqueIcon> frames,
              platform::win32::MessageFilter& filter = platform::win32::systemMessageFilter());
@@ -58,6 +68,11 @@ private:
     static constexpr UINT IconId = 1;
 
     std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    TrayIcon(const std::string& tooltip, TrayArtwork artwork, TrayPictures pictures,
+             platform::win32::MessageFilter& filter);
+    // Draws the pictures anew when the small-icon size for that DPI differs
+    // from theirs.
+    void fitPictures(UINT dpi);
     void onNotify(UINT mouseMessage);
     void step();
     void show(HICON icon);
@@ -65,6 +80,8 @@ private:
     NOTIFYICONDATAW notifyData(HICON icon) const;
 
     std::wstring tooltip_;
+    TrayArtwork artwork_;
+    int pictureSize_ = 0;
     platform::win32::UniqueIcon still_;
     std::vector<platform::win32::UniqueIcon> frames_;
     HICON shown_ = nullptr;

@@ -1,11 +1,14 @@
 // Test fixture: a plain top-level window that logs what it receives.
-// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang | --modal]
+// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang | --modal | --hidden-twin]
 // --hang stops answering messages as soon as the window is up. --modal shows
 // a dialog "<title> dialog" over the window and disables the window, as a
-// till program's modal dialog does. A posted WM_APP + 1 keeps the window
-// busy for wParam milliseconds.
-// Log lines: "<microseconds> <event> [0x<code>]", event one of keydown, keyup,
-// char, activate, deactivate, maximize, ready, dialog-keydown.
+// till program's modal dialog does. --hidden-twin first makes a window of the
+// same title that is never shown, as many till programs have one. A posted
+// WM_APP + 1 keeps the window busy for wParam milliseconds.
+// Log lines: "<microseconds> <event> [0x<code> [0x<scan code>]]", event one of
+// keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown,
+// busy (when a WM_APP + 1 starts). Key events carry the scan code from
+// lParam, written 0xE0.. for an extended key.
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -32,13 +35,22 @@ void logEvent(const char* event, long long code = -1)
     std::fflush(logFile);
 }
 
+void logKey(const char* event, WPARAM virtualKey, LPARAM lParam)
+{
+    const unsigned scanCode = (static_cast<unsigned>(lParam) >> 16) & 0xFF;
+    const bool extended = (lParam & (1 << 24)) != 0;
+    std::fprintf(logFile, "%lld %s 0x%02X 0x%s%02X\n", microsecondsNow(), event, static_cast<unsigned>(virtualKey),
+                 extended ? "E0" : "", scanCode);
+    std::fflush(logFile);
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: logEvent("keydown", static_cast<long long>(wParam)); return 0;
+    case WM_SYSKEYDOWN: logKey("keydown", wParam, lParam); return 0;
     case WM_KEYUP:
-    case WM_SYSKEYUP: logEvent("keyup", static_cast<long long>(wParam)); return 0;
+    case WM_SYSKEYUP: logKey("keyup", wParam, lParam); return 0;
     case WM_CHAR: logEvent("char", static_cast<long long>(wParam)); return 0;
     case WM_ACTIVATE:
         logEvent(LOWORD(wParam) == WA_INACTIVE ? "deactivate" : "activate");
@@ -49,7 +61,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (hangOnMaximize) Sleep(INFINITE); // a target that stops answering
         }
         break;
-    case WM_APP + 1: Sleep(static_cast<DWORD>(wParam)); return 0;
+    case WM_APP + 1:
+        logEvent("busy");
+        Sleep(static_cast<DWORD>(wParam));
+        return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -92,7 +107,8 @@ void showModalDialog(HWND owner, const std::wstring& ownerTitle)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::fputs("usage: target_window <title> <log file> [--hang-on-maximize | --hang]\n", stderr);
+        std::fputs("usage: target_window <title> <log file> [--hang-on-maximize | --hang | --modal | --hidden-twin]\n",
+                   stderr);
         return 2;
     }
     logFile = _wfopen(argv[2], L"w");
@@ -101,11 +117,18 @@ int wmain(int argc, wchar_t** argv)
     hangOnMaximize = option == L"--hang-on-maximize";
 
     const wchar_t* windowClass = registerClass(L"TavrinoTestTarget", windowProc, COLOR_WINDOW);
+    HWND twin = nullptr;
+    if (option == L"--hidden-twin")
+        twin = CreateWindowExW(0, registerClass(L"TavrinoTestTwin", windowProc, COLOR_WINDOW), argv[1],
+                        WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     HWND window = CreateWindowExW(0, windowClass, argv[1], WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) return 4;
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    // Ahead of the shown window in the window order, where a lookup by title
+    // meets it first.
+    if (twin != nullptr) SetWindowPos(twin, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (option == L"--modal") showModalDialog(window, argv[1]);
     logEvent("ready");
     if (option == L"--hang") Sleep(INFINITE);

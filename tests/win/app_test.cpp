@@ -10,6 +10,7 @@
 #include "tests/win/till_settings.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 namespace texts = wintest::texts;
 using wintest::FakeTray;
 using wintest::TavrinoApp;
+using wintest::TargetEvent;
 using wintest::TargetWindow;
 using wintest::Cable;
 using wintest::announcePortArrival;
@@ -90,24 +92,42 @@ INSTANTIATE_TEST_SUITE_P(Options, Scans,
                          ::testing::Values(ScanCase{"ActivateOnly", false}, ScanCase{"ActivateAndMaximize", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The middle one of the gaps between the keydowns from first to last, in
+// microseconds: one key held up by a busy machine does not move it.
+long long medianGap(const std::vector<TargetEvent>& events, std::size_t first, std::size_t last)
+{
+    std::vector<long long> times;
+    for (const auto& event : events)
+        if (event.name == "keydown") times.push_back(event.microseconds);
+    std::vector<long long> gaps;
+    for (std::size_t key = first + 1; key <= last && key < times.size(); ++key)
+        gaps.push_back(times[key] - times[key - 1]);
+    if (gaps.empty()) return -1;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
 TEST_F(App, ADelayChangedInTheWindowAppliesFromTheNextChunk)
 {
     TargetWindow target(L"Scan Receiver");
     TavrinoApp app(tillSettings(false, 10));
     ASSERT_TRUE(app.startConnected());
     Scanner scanner;
-    scanner.send("AB");
-    ASSERT_TRUE(target.waitForCount("keydown", 2));
+    scanner.send("ABCDE");
+    ASSERT_TRUE(target.waitForCount("keydown", 5));
     SendMessageW(tavrinoControl(app, "udDelay"), UDM_SETPOS32, 0, 200);
-    scanner.send("CD");
-    ASSERT_TRUE(target.waitForCount("keydown", 4));
+    scanner.send("FGHI");
+    ASSERT_TRUE(target.waitForCount("keydown", 9));
 
-    std::vector<long long> times;
-    for (const auto& event : target.events())
-        if (event.name == "keydown") times.push_back(event.microseconds);
-    // A bound a loaded machine keeps; the delay in milliseconds, not tenths or seconds.
-    EXPECT_LT(times[1] - times[0], 1000000) << "10 ms between A and B";
-    EXPECT_GE(times[3] - times[2], 195000) << "200 ms between C and D";
+    // Bounds a loaded machine keeps that still fail a pause far too long:
+    // five times the 10 ms, twice the 200 ms.
+    const auto events = target.events();
+    const long long fast = medianGap(events, 0, 4);
+    EXPECT_GE(fast, 9000) << "10 ms between A and E";
+    EXPECT_LT(fast, 50000) << "10 ms between A and E";
+    const long long slow = medianGap(events, 5, 8);
+    EXPECT_GE(slow, 195000) << "200 ms between F and I";
+    EXPECT_LT(slow, 400000) << "200 ms between F and I";
 }
 
 TEST_F(App, TrayIconAnimatesWhileConnectedAndShowsFrameZeroAfterDisconnect)
@@ -136,6 +156,9 @@ TEST_F(App, TrayIconAnimatesWhileConnectedAndShowsFrameZeroAfterDisconnect)
     const auto& frame0 = shown[2];
     EXPECT_NE(frame1, still);
     EXPECT_NE(frame0, frame1);
+    // Drawn at one size, the still picture and the frames look alike when
+    // the animation starts.
+    EXPECT_EQ(still.size(), frame1.size()) << "the still picture is as large as the frames";
     EXPECT_EQ(shown[3], frame1); // and so on alternately
     // After the disconnect image 0 is shown, and the stepping has stopped.
     const std::size_t afterDisconnect = tray.callsOf(app.processId()).size();

@@ -108,6 +108,38 @@ TEST(KeyDelivery, KeyDownsArriveInOrderWithTheByteAsCodeAndNoKeyUp)
     EXPECT_TRUE(target.codes("keyup").empty());
 }
 
+// Remote sessions and web pages go by the scan code, which must be that of
+// the key the virtual key names.
+TEST(KeyDelivery, EachKeyCarriesTheScanCodeOfItsKeyInTheUsLayout)
+{
+    struct KeyCase {
+        char byte;
+        int scanCode; // 0xE0.. for an extended key
+    };
+    const KeyCase keys[] = {
+        {'1', 0x02}, {'0', 0x0B}, {'A', 0x1E}, {'Z', 0x2C}, {'\r', 0x1C},
+        {0x24, 0xE047}, // Home, not the keypad's 7
+        {0x2E, 0xE053}, // Delete, not the keypad's full stop
+    };
+    TargetWindow target(L"Scan Code Target");
+    SetForegroundWindow(target.window());
+    wintest::pumpMessages(200);
+    std::string bytes;
+    std::vector<int> expectedKeys, expectedScanCodes;
+    for (const KeyCase& key : keys) {
+        bytes += key.byte;
+        expectedKeys.push_back(key.byte);
+        expectedScanCodes.push_back(key.scanCode);
+    }
+    Win32Desktop desktop;
+
+    relay(bytes, Settings{}, desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", std::size(keys))) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), expectedKeys);
+    EXPECT_EQ(target.scanCodes("keydown"), expectedScanCodes);
+}
+
 TEST(KeyDelivery, WithoutAWindowOfThatTitleTheFocusedWindowGetsTheKeys)
 {
     TargetWindow target(L"Focused Target");
@@ -124,11 +156,14 @@ TEST(KeyDelivery, WithoutAWindowOfThatTitleTheFocusedWindowGetsTheKeys)
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x58, 0x59}));
 }
 
-// A top-level window of this thread that is never shown, with no title.
-class HiddenUntitledWindow {
+// A top-level window of this thread with no title: never shown, or shown
+// as the taskbar is.
+class UntitledWindow {
 public:
-    HiddenUntitledWindow()
-        : window_(CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+    enum Kind { Hidden, Shown };
+    explicit UntitledWindow(Kind kind)
+        : window_(CreateWindowExW(kind == Shown ? WS_EX_NOACTIVATE : 0, L"Static", L"",
+                                  WS_POPUP | (kind == Shown ? WS_VISIBLE : 0), 0, 0, 50, 50, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr))
     {
     }
@@ -138,12 +173,21 @@ private:
     platform::win32::UniqueWindow window_;
 };
 
+// Typing that first brings forward the window of that title.
+Settings activating(const std::string& title)
+{
+    Settings settings;
+    settings.activate = true;
+    settings.title = title;
+    return settings;
+}
+
 TEST(KeyDelivery, WithAnEmptyTitleAHiddenWindowDoesNotTakeTheKeys)
 {
     TargetWindow target(L"Target In Front");
     SetForegroundWindow(target.window());
     wintest::pumpMessages(200);
-    const HiddenUntitledWindow hidden; // the first the lookup of "" finds
+    const UntitledWindow hidden(UntitledWindow::Hidden); // the first the lookup of "" finds
     ASSERT_EQ(FindWindowW(nullptr, L""), hidden.handle());
     Settings settings;
     settings.activate = true;
@@ -156,6 +200,41 @@ TEST(KeyDelivery, WithAnEmptyTitleAHiddenWindowDoesNotTakeTheKeys)
     ASSERT_TRUE(target.waitForCount("keydown", 3)) << ::testing::PrintToString(target.codes("keydown"));
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x41, 0x42, 0x0D}));
     EXPECT_FALSE(IsWindowVisible(hidden.handle()));
+}
+
+TEST(KeyDelivery, AHiddenWindowOfTheSameTitleAheadOfTheTargetIsPassedOver)
+{
+    TargetWindow target(L"Till Program", TargetWindow::Behaviour::HasHiddenTwin);
+    TargetWindow other(L"Till Elsewhere");
+    focusElsewhere(other);
+    HWND twin = FindWindowW(L"TavrinoTestTwin", L"Till Program");
+    ASSERT_NE(twin, nullptr);
+    ASSERT_EQ(FindWindowW(nullptr, L"Till Program"), twin) << "the hidden one comes first";
+    Win32Desktop desktop;
+
+    relay("T1\r", activating("till program"), desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", 3)) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x54, 0x31, 0x0D}));
+    EXPECT_EQ(GetForegroundWindow(), target.window());
+    EXPECT_TRUE(other.codes("keydown").empty());
+    EXPECT_FALSE(IsWindowVisible(twin));
+}
+
+TEST(KeyDelivery, WithAnEmptyTitleAShownUntitledWindowIsNotBroughtForward)
+{
+    const UntitledWindow untitled(UntitledWindow::Shown);
+    ASSERT_TRUE(IsWindowVisible(untitled.handle()));
+    TargetWindow target(L"Target Beside Untitled");
+    SetForegroundWindow(target.window());
+    wintest::pumpMessages(200);
+    Win32Desktop desktop;
+
+    relay("E\r", activating(" "), desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", 2)) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x45, 0x0D}));
+    EXPECT_EQ(GetForegroundWindow(), target.window());
 }
 
 TEST(KeyDelivery, ATargetShowingAModalDialogGetsTheKeysInTheDialog)
@@ -213,15 +292,18 @@ template <typename Call> std::optional<double> secondsTaken(Call call, unsigned 
     return secondsSince(start);
 }
 
-TEST(HungTarget, AMaximizeRequestHoldsTypingUpLessThanASecond)
+// A maximize request waits a quarter of a second at most. The bounds below
+// leave as much again for a loaded machine; a wait grown twofold fails.
+TEST(HungTarget, AMaximizeRequestHoldsTypingUpLessThanHalfASecond)
 {
     TargetWindow target(L"Hung Target", TargetWindow::Behaviour::HangsOnMaximize);
     const auto window = reinterpret_cast<platform::WindowHandle>(target.window());
+    auto desktop = std::make_shared<Win32Desktop>();
 
-    const auto seconds = secondsTaken([window] { Win32Desktop().maximize(window); });
+    const auto seconds = secondsTaken([desktop, window] { desktop->maximize(window); });
 
     ASSERT_TRUE(seconds.has_value()) << "the maximize request never returned";
-    EXPECT_LT(*seconds, 1.0);
+    EXPECT_LT(*seconds, 0.5);
     EXPECT_TRUE(target.waitForCount("maximize", 1));
 }
 
@@ -230,12 +312,13 @@ TEST(BusyTarget, IsNotWaitedForAndStillMaximizesOnceItAnswers)
     TargetWindow target(L"Busy Target");
     const auto window = reinterpret_cast<platform::WindowHandle>(target.window());
     target.keepBusy(2000);
-    Sleep(200); // it is busy by now
+    ASSERT_TRUE(target.waitForCount("busy", 1));
+    auto desktop = std::make_shared<Win32Desktop>();
 
-    const auto seconds = secondsTaken([window] { Win32Desktop().maximize(window); });
+    const auto seconds = secondsTaken([desktop, window] { desktop->maximize(window); });
 
     ASSERT_TRUE(seconds.has_value()) << "the maximize request never returned";
-    EXPECT_LT(*seconds, 1.0);
+    EXPECT_LT(*seconds, 0.5);
     EXPECT_FALSE(IsZoomed(target.window())) << "still busy";
     EXPECT_TRUE(wintest::waitFor([&] { return IsZoomed(target.window()) != FALSE; }, 6000))
         << "what the user sees is the same";

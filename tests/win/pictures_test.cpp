@@ -1,10 +1,14 @@
 // The artwork as the screen shows it: every pixel that nothing paints lets
 // the background through, in the tray icons and on the buttons, at the sizes
 // of 96 and 144 dpi.
+#include "platform/win32/dpi.h"
 #include "shell/win32/image_list.h"
 #include "shell/win32/pictures.h"
+#include "shell/win32/tray_icon.h"
+#include "tests/win/fake_tray.h"
 #include "tests/win/icon_pixels.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace {
 
@@ -87,6 +91,95 @@ TEST(TrayIcons, PaperShowsInsideTheFrame)
 {
     const auto drawn = wintest::iconOnWhite(shell::pictures::stillIcon(32).get(), 32);
     EXPECT_EQ(drawn.at(3, 7), Paper);
+}
+
+// A system without the per-DPI functions, as Windows 10 1507 and 1511 are.
+FARPROC noPerDpiFunctions(const char* name)
+{
+    for (const char* newer : {"GetDpiForWindow", "AdjustWindowRectExForDpi", "GetSystemMetricsForDpi"})
+        if (std::strcmp(name, newer) == 0) return nullptr;
+    return platform::win32::user32Function(name);
+}
+
+struct DpiSystem {
+    const char* name;
+    platform::win32::FunctionLookup lookup;
+};
+
+void PrintTo(const DpiSystem& c, std::ostream* os) { *os << c.name; }
+
+class SmallIcons : public ::testing::TestWithParam<DpiSystem> {};
+
+// The test's screen is at 96 dpi, where the small icon is 16 pixels.
+TEST_P(SmallIcons, GrowWithTheDpiWithOrWithoutThePerDpiFunctions)
+{
+    const platform::win32::DpiFunctions dpi(GetParam().lookup);
+    struct Row {
+        UINT dpi;
+        int pixels;
+    };
+    for (const Row row : {Row{96, 16}, Row{120, 20}, Row{144, 24}, Row{192, 32}})
+        EXPECT_EQ(dpi.smallIconSize(row.dpi), row.pixels) << row.dpi << " dpi";
+}
+
+TEST_P(SmallIcons, AWindowsDpiAndFrameAreThoseOfTheScreen)
+{
+    const platform::win32::DpiFunctions dpi(GetParam().lookup);
+    platform::win32::UniqueWindow window(CreateWindowExW(0, L"Static", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    EXPECT_EQ(dpi.dpiForWindow(window.get()), 96u);
+    RECT framed{0, 0, 300, 200};
+    dpi.adjustWindowRect(framed, WS_OVERLAPPEDWINDOW, 0, 96);
+    RECT expected{0, 0, 300, 200};
+    AdjustWindowRectEx(&expected, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    EXPECT_TRUE(EqualRect(&framed, &expected)) << "the frame at 96 dpi";
+    EXPECT_GT(framed.bottom - framed.top, 200) << "a caption was added";
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, SmallIcons,
+                         ::testing::Values(DpiSystem{"ThisOne", platform::win32::user32Function},
+                                           DpiSystem{"Windows10Version1507", noPerDpiFunctions}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrayPictures, AreDrawnAnewAndShownWhenTheDpiChanges)
+{
+    wintest::FakeTray tray;
+    std::vector<int> asked;
+    shell::TrayIcon icon("Tavrino", [&](int size) {
+        asked.push_back(size);
+        return shell::pictures::trayPictures(size);
+    });
+    ASSERT_TRUE(icon.add());
+    const std::size_t shownAt96 = tray.callsOf(GetCurrentProcessId()).back().icon.size();
+
+    SendMessageW(icon.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), 0);
+
+    EXPECT_EQ(asked, (std::vector<int>{16, 24}));
+    ASSERT_TRUE(tray.waitFor(GetCurrentProcessId(), NIM_MODIFY, 1, 2000));
+    const auto shown = tray.callsOf(GetCurrentProcessId()).back();
+    EXPECT_EQ(shown.flags & NIF_ICON, static_cast<UINT>(NIF_ICON));
+    EXPECT_GT(shown.icon.size(), shownAt96 * 2) << "a picture of 24 x 24 pixels, not 16 x 16";
+}
+
+TEST(TrayPictures, AreDrawnAtTheSmallIconSizeAllAlike)
+{
+    std::vector<int> asked;
+    const shell::TrayIcon icon("Tavrino", [&](int size) {
+        asked.push_back(size);
+        return shell::pictures::trayPictures(size);
+    });
+    EXPECT_EQ(asked, std::vector<int>{16}) << "once, at 96 dpi's small icon";
+    const auto pictures = shell::pictures::trayPictures(16);
+    ASSERT_EQ(pictures.frames.size(), 2u);
+    for (HICON picture : {pictures.still.get(), pictures.frames[0].get(), pictures.frames[1].get()}) {
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(picture, &info));
+        platform::win32::UniqueBitmap mask(info.hbmMask), colour(info.hbmColor);
+        BITMAP bitmap{};
+        GetObjectW(colour.get(), sizeof(bitmap), &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, 16);
+        EXPECT_EQ(bitmap.bmHeight, 16);
+    }
 }
 
 struct GlyphCase {

@@ -64,9 +64,9 @@ TEST_F(Ports, AnotherPortArrivingWhileTheScannerIsGoneIsNamedOnceAndNeverOpened)
     ASSERT_TRUE(wintest::waitForText(button, texts::Connect, 5000));
     Scanner(L"\\\\.\\COM6").send("Z"); // waits on COM5 as long as nobody opens it
 
+    // Sent, not posted: each arrival's retry has run when its broadcast returns.
     wintest::announcePortArrival(L"COM5");
     wintest::announcePortArrival(L"COM5");
-    wintest::pumpMessages(2500); // past a retry
 
     const auto shown = balloons();
     ASSERT_EQ(shown.size(), 1u) << "told once";
@@ -79,11 +79,13 @@ TEST_F(Ports, AnotherPortArrivingWhileTheScannerIsGoneIsNamedOnceAndNeverOpened)
               L"\u0432 \u043D\u0430\u0441\u0442\u0440\u043E\u0439\u043A\u0430\u0445 Tavrino.");
     EXPECT_EQ(shown[0].infoFlags & NIIF_ICON_MASK, static_cast<DWORD>(NIIF_INFO));
     EXPECT_EQ(wintest::windowText(button), texts::Connect);
-    EXPECT_EQ(wintest::pendingBytes(L"\\\\.\\COM5"), "Z") << "COM5 was never opened";
 
-    // The scanner's own port still comes back by itself.
+    // The scanner's own port still comes back by itself, at the timer's
+    // retry, and that retry too leaves COM5 alone and says nothing more.
     cable.plugIn();
     EXPECT_TRUE(wintest::waitForText(button, texts::Disconnect, 4000));
+    EXPECT_EQ(balloons().size(), 1u) << "told once, also past the retry";
+    EXPECT_EQ(wintest::pendingBytes(L"\\\\.\\COM5"), "Z") << "COM5 was never opened";
 }
 
 } // namespace

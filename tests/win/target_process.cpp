@@ -44,6 +44,7 @@ TargetWindow::TargetWindow(const std::wstring& title, Behaviour behaviour)
     if (behaviour == Behaviour::HangsOnMaximize) commandLine += L" --hang-on-maximize";
     if (behaviour == Behaviour::Hangs) commandLine += L" --hang";
     if (behaviour == Behaviour::ShowsModalDialog) commandLine += L" --modal";
+    if (behaviour == Behaviour::HasHiddenTwin) commandLine += L" --hidden-twin";
     process_ = startProcess(std::move(commandLine)).handle;
     if (behaviour != Behaviour::Hangs) WaitForInputIdle(process_.get(), 10000);
     if (!waitForCount("ready", 1)) throw std::runtime_error("target window did not start");
@@ -80,18 +81,29 @@ std::vector<TargetEvent> TargetWindow::events() const
         std::string code;
         if (!(fields >> event.microseconds >> event.name)) continue;
         if (fields >> code) event.code = std::stoi(code, nullptr, 16);
+        if (fields >> code) event.scanCode = std::stoi(code, nullptr, 16);
         result.push_back(event);
     }
     std::fclose(file);
     return result;
 }
 
-std::vector<int> TargetWindow::codes(const std::string& eventName) const
+std::vector<int> TargetWindow::fieldOf(const std::string& eventName, int TargetEvent::*field) const
 {
     std::vector<int> result;
     for (const auto& event : events())
-        if (event.name == eventName) result.push_back(event.code);
+        if (event.name == eventName) result.push_back(event.*field);
     return result;
+}
+
+std::vector<int> TargetWindow::codes(const std::string& eventName) const
+{
+    return fieldOf(eventName, &TargetEvent::code);
+}
+
+std::vector<int> TargetWindow::scanCodes(const std::string& eventName) const
+{
+    return fieldOf(eventName, &TargetEvent::scanCode);
 }
 
 bool TargetWindow::waitUntil(const std::function<bool(const std::vector<TargetEvent>&)>& done,

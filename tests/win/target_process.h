@@ -9,8 +9,9 @@ namespace wintest {
 
 struct TargetEvent {
     long long microseconds = 0;
-    std::string name; // keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown
+    std::string name; // keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown, busy
     int code = -1;
+    int scanCode = -1; // key events: from lParam, with 0xE000 added for an extended key
 };
 
 // Directory of the running test program, with a trailing backslash.
@@ -27,17 +28,20 @@ std::wstring uniqueTempPath(const std::wstring& stem);
 class TargetWindow {
 public:
     // ShowsModalDialog: a dialog "<title> dialog" over the disabled window.
-    enum class Behaviour { Answers, HangsOnMaximize, Hangs, ShowsModalDialog };
+    // HasHiddenTwin: a window of the same title, made first and never shown.
+    enum class Behaviour { Answers, HangsOnMaximize, Hangs, ShowsModalDialog, HasHiddenTwin };
     explicit TargetWindow(const std::wstring& title, Behaviour behaviour = Behaviour::Answers);
     ~TargetWindow();
     TargetWindow(const TargetWindow&) = delete;
     TargetWindow& operator=(const TargetWindow&) = delete;
 
     HWND window() const { return window_; }
-    // Keeps the window's thread from answering for a while, as a busy program.
+    // Keeps the window's thread from answering for a while, as a busy
+    // program; it logs "busy" when it starts.
     void keepBusy(unsigned milliseconds) const;
     std::vector<TargetEvent> events() const;
     std::vector<int> codes(const std::string& eventName) const;
+    std::vector<int> scanCodes(const std::string& eventName) const;
     // Polls the log until the predicate holds or the time is up.
     bool waitUntil(const std::function<bool(const std::vector<TargetEvent>&)>& done,
                    unsigned timeoutMs = 10000) const;
@@ -45,6 +49,8 @@ public:
                       unsigned timeoutMs = 10000) const;
 
 private:
+    std::vector<int> fieldOf(const std::string& eventName, int TargetEvent::*field) const;
+
     std::wstring logPath_;
     platform::win32::UniqueHandle process_;
     HWND window_ = nullptr;
