@@ -2,6 +2,7 @@
 // install before (its Startup shortcut there or not), /AUTOSTART and
 // /NOAUTOSTART override it, and a first install starts at log-on.
 #include "tests/win/installer_fixture.h"
+#include "platform/win32/text.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST_F(AutostartPage, OfAnUpgradeShowsTheEarlierChoice)
     const auto installer = startProcess(L"\"" + setup + L"\"");
     HWND wizard = findProcessWindow(installer.id, L"#32770", 20000);
     ASSERT_NE(wizard, nullptr);
-    PostMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0); // the folder
+    // The folder page of an upgrade shows the folder of the install before, with a closing backslash.
+    ASSERT_TRUE(nextFrom(wizard, platform::win32::fromWide(defaultFolder + L"\\"))) << "the folder page";
     HWND autostart = shownControl(wizard, AutostartText);
     ASSERT_NE(autostart, nullptr);
     EXPECT_EQ(SendMessageW(autostart, BM_GETCHECK, 0, 0), BST_UNCHECKED);

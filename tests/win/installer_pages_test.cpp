@@ -79,7 +79,7 @@ TEST_F(InstallerPages, LeadFromTheFolderThroughTheTwoTickBoxesToTheFinish)
     ASSERT_NE(waitForControl(L"Edit", platform::win32::fromWide(defaultFolder)), nullptr)
         << "the folder page offers the per-user folder";
     screenshot("1-folder");
-    next();
+    ASSERT_TRUE(nextFrom(main, platform::win32::fromWide(defaultFolder)));
 
     HWND autostart = waitForControl(L"Button", AutostartText);
     HWND runNow = waitForControl(L"Button", RunNowText);
@@ -92,7 +92,7 @@ TEST_F(InstallerPages, LeadFromTheFolderThroughTheTwoTickBoxesToTheFinish)
     screenshot("2-options");
     SendMessageW(autostart, BM_CLICK, 0, 0);
     ASSERT_EQ(SendMessageW(autostart, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    next();
+    ASSERT_TRUE(nextFrom(main, AutostartText));
 
     // "Завершение работы мастера установки Tavrino <version>"
     ASSERT_NE(waitForControl(L"Static", "\xC7\xE0\xE2\xE5\xF0\xF8\xE5\xED\xE8\xE5 \xF0\xE0\xE1\xEE\xF2\xFB "
