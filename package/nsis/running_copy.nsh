@@ -82,6 +82,9 @@ Function EndCopyForUpgrade
   ${AndIf} $2 != ${COPY_ENDED_TASK}
     StrCpy $2 running
   ${EndIf}
+  ${If} $2 != ${COPY_NONE}
+    DetailPrint "Завершение запущенного Tavrino…"
+  ${EndIf}
   StrCpy $0 $2
   Pop $2
   Exch $0
