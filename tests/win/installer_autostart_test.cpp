@@ -1,6 +1,7 @@
 // Starting at log-on across upgrades: an upgrade keeps the choice of the
 // install before (its Startup shortcut there or not), /AUTOSTART and
-// /NOAUTOSTART override it, and a first install starts at log-on.
+// /NOAUTOSTART override it (/NOAUTOSTART wins when both are given), and a
+// first install starts at log-on.
 #include "tests/win/installer_fixture.h"
 #include "platform/win32/text.h"
 
@@ -52,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AutostartCase{"StaysOffInANewFolder", L"/S /NOAUTOSTART", false, L"/S /D=C:\\Kassa\\Tavrino",
                                     L"C:\\Kassa\\Tavrino", false},
                       AutostartCase{"AutostartTurnsItOn", L"/S /NOAUTOSTART", false, L"/S /AUTOSTART", nullptr, true},
-                      AutostartCase{"NoAutostartTurnsItOff", L"/S", false, L"/S /NOAUTOSTART", nullptr, false}),
+                      AutostartCase{"NoAutostartTurnsItOff", L"/S", false, L"/S /NOAUTOSTART", nullptr, false},
+                      AutostartCase{"NoAutostartWinsOverAutostart", L"/S", false, L"/S /NOAUTOSTART /AUTOSTART",
+                                    nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AutostartPage : public InstallerTest {};
