@@ -87,6 +87,13 @@ bool runsExe(IRegisteredTask& task, const std::wstring& exe)
     TASK_RUNLEVEL_TYPE level = TASK_RUNLEVEL_LUA;
     if (FAILED(principal->get_RunLevel(&level)) || level != TASK_RUNLEVEL_HIGHEST) return false;
 
+    // Run returns success for a task that does not allow it, and does not run it.
+    ITaskSettings* rawSettings = nullptr;
+    if (FAILED(definition->get_Settings(&rawSettings)) || rawSettings == nullptr) return false;
+    const Com<ITaskSettings> settings(rawSettings);
+    VARIANT_BOOL onDemand = VARIANT_FALSE;
+    if (FAILED(settings->get_AllowDemandStart(&onDemand)) || onDemand == VARIANT_FALSE) return false;
+
     IActionCollection* rawActions = nullptr;
     if (FAILED(definition->get_Actions(&rawActions)) || rawActions == nullptr) return false;
     const Com<IActionCollection> actions(rawActions);

@@ -6,8 +6,9 @@
 
 namespace copy_control {
 
-// True when an enabled task, with the highest rights, runs that exe (the
-// path in any spelling: quoted, with environment variables, short names).
+// True when an enabled task that may be started on demand, with the
+// highest rights, runs that exe (the path in any spelling: quoted, with
+// environment variables, short names).
 bool taskStartsExe(const std::wstring& exePath);
 
 // Runs that task now, as "schtasks /Run /TN <task>" does; false when there
