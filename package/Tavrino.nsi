@@ -2,6 +2,7 @@
 ;   VERSION       the project version, e.g. 1.0.0
 ;   EXE           the Tavrino.exe to install
 ;   ICON          the program icon (.ico)
+;   COPY_CONTROL  the installer's helper for a running copy (copy_control.exe)
 ;   OUTFILE       where the installer is written
 ;   SIGN_COMMAND  optional: a command that signs the file named after it in
 ;                 place; the uninstaller is signed before it goes in, the
@@ -9,8 +10,9 @@
 ;
 ; Silent use:  setup.exe /S [/PRM=<settings file>] [/AUTOSTART | /NOAUTOSTART] [/D=<folder>]
 ; Exit codes:  0 installed; 1 cancelled; 2 the /PRM= file cannot be read;
-;              3 a running Tavrino did not end; 4 a file could not be
-;              written; 5 run as LocalSystem, nothing installed.
+;              3 a running Tavrino could not be ended, or one with higher
+;              rights that no task starts was left running; 4 a file could
+;              not be written; 5 run as LocalSystem, nothing installed.
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
@@ -58,8 +60,8 @@ Var SettingsSource    ; the /PRM= file, or empty
 Var EarlierFolder     ; where the uninstall entry says the install before went
 Var EarlierElsewhere  ; 1: that is another folder than this install's
 Var SettingsCarried   ; 1: its Tavrino.prm was taken over from there
-Var WasRunning        ; 1: the copy in $INSTDIR was ended for the upgrade
-Var EarlierWasRunning ; 1: so was the one in $EarlierFolder
+Var WasRunning        ; how the copy in $INSTDIR was ended for the upgrade (COPY_*)
+Var EarlierWasRunning ; and the one in $EarlierFolder
 Var AutostartBox
 Var RunNowBox
 
@@ -88,12 +90,13 @@ Function .onInit
     Quit
   ${EndIf}
   Call WaitForFinisher
+  Call ExtractCopyControl
 
   StrCpy $RunNow 1
   StrCpy $SettingsSource ""
   StrCpy $SettingsCarried 0
-  StrCpy $WasRunning 0
-  StrCpy $EarlierWasRunning 0
+  StrCpy $WasRunning ${COPY_NONE}
+  StrCpy $EarlierWasRunning ${COPY_NONE}
   ReadRegStr $EarlierFolder HKCU "${UNINSTALL_KEY}" "InstallLocation"
   ; A first install starts Tavrino at log-on; an upgrade keeps the earlier
   ; choice, which the earlier install's own Startup shortcut shows.
@@ -175,15 +178,15 @@ FunctionEnd
 ; Every copy this installer ended is started again, as long as its exe is
 ; there: a failed upgrade never leaves the till without its scanner.
 Function StartEndedCopies
-  ${If} $WasRunning == 1
-  ${AndIf} ${FileExists} "$INSTDIR\Tavrino.exe"
-    SetOutPath "$INSTDIR"
-    Exec '"$INSTDIR\Tavrino.exe"'
+  ${If} $WasRunning != ${COPY_NONE}
+    Push $INSTDIR
+    Push $WasRunning
+    Call StartCopyAgain
   ${EndIf}
-  ${If} $EarlierWasRunning == 1
-  ${AndIf} ${FileExists} "$EarlierFolder\Tavrino.exe"
-    SetOutPath "$EarlierFolder"
-    Exec '"$EarlierFolder\Tavrino.exe"'
+  ${If} $EarlierWasRunning != ${COPY_NONE}
+    Push $EarlierFolder
+    Push $EarlierWasRunning
+    Call StartCopyAgain
   ${EndIf}
 FunctionEnd
 
@@ -209,24 +212,28 @@ Function .onInstFailed
   Call StartEndedCopies
 FunctionEnd
 
-; Stack: a folder. Ends the copy running from there; the installer gives up
-; (exit code 3) when it does not end. Sets $0 to 1 when one was ended.
+; Stack: a folder, then "moving" or "" (see EndCopyForUpgrade). Ends the
+; copy running from there; the installer gives up (exit code 3) when it
+; could not be ended or was left running. Sets $0 to how it was ended.
 Function EndCopyIn
+  Exch $2
+  Exch
   Exch $1
   Push $1
-  Call EndRunningCopy
+  Push $2
+  Call EndCopyForUpgrade
   Pop $0
   ${If} $0 == running
     !insertmacro COPY_DID_NOT_END "$1"
     Push 3
     Call GiveUp
-  ${EndIf}
-  ${If} $0 == ended
-    StrCpy $0 1
-  ${Else}
-    StrCpy $0 0
+  ${ElseIf} $0 == left
+    !insertmacro COPY_LEFT_RUNNING "$1"
+    Push 3
+    Call GiveUp
   ${EndIf}
   Pop $1
+  Pop $2
 FunctionEnd
 
 ; The settings the new copy starts with: the /PRM= file; else the ones in
@@ -296,11 +303,13 @@ Section "Tavrino"
   ${EndIf}
 
   Push $INSTDIR
+  Push ""
   Call EndCopyIn
   StrCpy $WasRunning $0
   ; The install before holds the port while it runs.
   ${If} $EarlierElsewhere == 1
     Push $EarlierFolder
+    Push moving
     Call EndCopyIn
     StrCpy $EarlierWasRunning $0
   ${EndIf}
@@ -352,9 +361,15 @@ Section "Tavrino"
     Call RemoveEarlierInstall
   ${EndIf}
 
-  ${If} $RunNow == 1
-  ${OrIf} $WasRunning == 1
-  ${OrIf} $EarlierWasRunning == 1
+  ; A copy that ran with higher rights comes back through its task alone:
+  ; a second one started here would only show its window.
+  ${If} $WasRunning == ${COPY_ENDED_TASK}
+    Push $INSTDIR
+    Push $WasRunning
+    Call StartCopyAgain
+  ${ElseIf} $RunNow == 1
+  ${OrIf} $WasRunning != ${COPY_NONE}
+  ${OrIf} $EarlierWasRunning != ${COPY_NONE}
     SetOutPath "$INSTDIR"
     Exec '"$INSTDIR\Tavrino.exe"'
   ${EndIf}

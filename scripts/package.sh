@@ -71,7 +71,7 @@ if [ $WINDOWS = 1 ]; then
   ensure_packages "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" "${DEB_PACKAGES[@]}" || exit 1
   cd "$TAVRINO_ROOT" || exit 1
   log "windows release build"
-  cmake --preset windows >/dev/null && cmake --build --preset windows -j"$(nproc)" --target Tavrino || exit 1
+  cmake --preset windows >/dev/null && cmake --build --preset windows -j"$(nproc)" --target Tavrino copy_control || exit 1
   log "release artefacts into $OUT"
   make_release "$TAVRINO_ROOT/build/windows" "$OUT" || exit 1
 else

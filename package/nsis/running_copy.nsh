@@ -5,9 +5,10 @@
 ; How long a running copy is given to end after it was asked to.
 !define END_WAIT_MS 15000
 
-; Ends the copy running from a folder the way its tray menu's exit does: a
-; close request to its instance window. Stack: the folder in; out "none"
-; (nothing ran), "ended", or "running" (it did not end in time).
+; The uninstaller ends the copy running from its folder the way its tray
+; menu's exit does: a close request to its instance window. Stack: the
+; folder in; out "none" (nothing ran), "ended", or "running" (it did not end
+; in time, and runs on).
 !macro DEFINE_END_RUNNING_COPY PREFIX
 Function ${PREFIX}EndRunningCopy
   Exch $0
@@ -44,10 +45,82 @@ Function ${PREFIX}EndRunningCopy
   Exch $0
 FunctionEnd
 !macroend
-!insertmacro DEFINE_END_RUNNING_COPY ""
 !insertmacro DEFINE_END_RUNNING_COPY "un."
+
+; The installer leaves it to its helper, copy_control.exe (see its source),
+; which also ends for good a copy that does not end in time, and minds a
+; copy with higher rights: such a copy must come back with them, through
+; the scheduled task that starts it. Its answers:
+!define COPY_NONE 0           ; nothing ran
+!define COPY_ENDED 1          ; ended; started again directly
+!define COPY_ENDED_TASK 2     ; ended; started again through its task
+!define COPY_LEFT_RUNNING 3   ; higher rights and no task: left running
+!define COPY_HELPER "$PLUGINSDIR\copy_control.exe"
+
+; Puts the helper where the installer runs it.
+Function ExtractCopyControl
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\copy_control.exe" "${COPY_CONTROL}"
+FunctionEnd
+
+; Stack: the folder, then "moving" when the upgrade removes that folder's
+; exe or "" otherwise. Ends the copy running from there; out one of the
+; answers above, or the box's reason to give up: "left" or "running".
+Function EndCopyForUpgrade
+  Exch $1 ; moving
+  Exch
+  Exch $0 ; the folder
+  Push $2
+  ClearErrors
+  ExecWait '"${COPY_HELPER}" end "$0\Tavrino.exe" $1' $2
+  ${If} ${Errors}
+    StrCpy $2 running
+  ${ElseIf} $2 == ${COPY_LEFT_RUNNING}
+    StrCpy $2 left
+  ${ElseIf} $2 != ${COPY_NONE}
+  ${AndIf} $2 != ${COPY_ENDED}
+  ${AndIf} $2 != ${COPY_ENDED_TASK}
+    StrCpy $2 running
+  ${EndIf}
+  ${If} $2 != ${COPY_NONE}
+    DetailPrint "Завершение запущенного Tavrino…"
+  ${EndIf}
+  StrCpy $0 $2
+  Pop $2
+  Exch $0
+  Exch
+  Pop $1
+FunctionEnd
+
+; Stack: the folder, then how its copy was ended (an answer above). Starts
+; it again as it ran: through its task when it had higher rights (or, should
+; the task not start, directly, the better of the two left).
+Function StartCopyAgain
+  Exch $1 ; how
+  Exch
+  Exch $0 ; the folder
+  Push $2
+  ${If} ${FileExists} "$0\Tavrino.exe"
+    StrCpy $2 1
+    ${If} $1 == ${COPY_ENDED_TASK}
+      ExecWait '"${COPY_HELPER}" start-task "$0\Tavrino.exe"' $2
+    ${EndIf}
+    ${If} $2 != 0
+      SetOutPath "$0"
+      Exec '"$0\Tavrino.exe"'
+    ${EndIf}
+  ${EndIf}
+  Pop $2
+  Pop $0
+  Pop $1
+FunctionEnd
 
 ; The box of a copy that would not end, naming its exe.
 !macro COPY_DID_NOT_END FOLDER
   MessageBox MB_OK|MB_ICONSTOP "Запущенный Tavrino не завершился:$\r$\n${FOLDER}\Tavrino.exe$\r$\n$\r$\nЗавершите его командой $\"Завершить программу$\" в меню значка и повторите." /SD IDOK
+!macroend
+
+; The box of a copy with higher rights that no task would start again.
+!macro COPY_LEFT_RUNNING FOLDER
+  MessageBox MB_OK|MB_ICONSTOP "Запущенный Tavrino работает с правами администратора, и его не запускает ни одно задание планировщика с наивысшими правами:$\r$\n${FOLDER}\Tavrino.exe$\r$\n$\r$\nОн оставлен работать, Tavrino не обновлён. Завершите его командой $\"Завершить программу$\" в меню значка и повторите." /SD IDOK
 !macroend

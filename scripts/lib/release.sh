@@ -1,6 +1,7 @@
-# The release artefacts of a built Tavrino.exe: the exe signed when a
-# certificate is given, then the portable zip and the installer around it,
-# the uninstaller inside and the installer signed too. Source after common.sh.
+# The release artefacts of a built Tavrino.exe: the exe and the installer's
+# helper (copy_control.exe) signed when a certificate is given, then the
+# portable zip and the installer around them, the uninstaller inside and the
+# installer signed too. Source after common.sh.
 #
 # Signing takes a certificate and its private key (PEM or DER) from
 #   TAVRINO_SIGN_CERT  TAVRINO_SIGN_KEY
@@ -69,12 +70,16 @@ make_release() (
   mkdir "$TMPDIR" "$stage/out" || exit 1
 
   cp "$build/shell/Tavrino.exe" "$stage/Tavrino.exe" || exit 1
+  # The installer's helper for a running copy, which it runs from %TEMP%.
+  cp "$build/package/copy_control.exe" "$stage/copy_control.exe" || exit 1
   signing=()
   if signing_wanted; then
     [ -n "${TAVRINO_SIGN_TIMESTAMP_URL:-}" ] ||
       log "no TAVRINO_SIGN_TIMESTAMP_URL: the signatures carry no timestamp and become invalid when the certificate expires"
     log "signing Tavrino.exe"
     sign_file "$stage/Tavrino.exe" || { log "signing Tavrino.exe failed"; exit 1; }
+    log "signing copy_control.exe"
+    sign_file "$stage/copy_control.exe" || { log "signing copy_control.exe failed"; exit 1; }
     log "signing the uninstaller and the installer as makensis writes them"
     signing=(-DSIGN_COMMAND="bash \"$TAVRINO_ROOT/package/sign-file.sh\"")
   else
@@ -83,7 +88,8 @@ make_release() (
   # In a process group of its own, waited for here: makensis can hang in its
   # own Ctrl-C handler, so Ctrl-C comes to this script, which ends the
   # group with TERM instead.
-  setsid cmake -DCONFIG="$config" -DEXE="$stage/Tavrino.exe" -DOUT_DIR="$stage/out" "${signing[@]}" \
+  setsid cmake -DCONFIG="$config" -DEXE="$stage/Tavrino.exe" -DCOPY_CONTROL="$stage/copy_control.exe" \
+    -DOUT_DIR="$stage/out" "${signing[@]}" \
     -P "$TAVRINO_ROOT/package/artefacts.cmake" &
   maker=$!
   wait "$maker" || { log "writing the zip and the installer failed"; exit 1; }

@@ -6,8 +6,7 @@ namespace {
 
 StartDecision takeOver(RunningCopy& copy)
 {
-    copy.askToEnd();
-    if (copy.waitForClaim(TakeOverWaitMs)) return StartDecision::Run;
+    if (endCopy(copy, TakeOverWaitMs)) return StartDecision::Run;
     copy.askToShow();
     return StartDecision::Exit;
 }

@@ -2,14 +2,17 @@
 // One running copy per installed program: what a copy that starts decides,
 // from what it can learn of a copy that runs already. A copy started with
 // higher rights (as administrator, for a till program that runs so) takes
-// over from one with lower rights; otherwise the running copy stays and is
-// asked to show its window.
+// over from one with lower rights, ending it for good should it not end when
+// asked; otherwise the running copy stays and is asked to show its window.
 #include "platform/clock.h"
+#include "shell/common/copy_ending.h"
 
 namespace shell {
 
-// The system's view of the copy that may run already.
-class RunningCopy : public platform::Clock {
+// The system's view of the copy that may run already. Its end is the claim
+// becoming ours (waitForEnd), and endForGood ends the process whose
+// instance window was found.
+class RunningCopy : public platform::Clock, public EndableCopy {
 public:
     enum class Claim {
         Ours,    // no copy runs: this process holds the claim now
@@ -24,8 +27,8 @@ public:
     virtual bool hasLowerRights() = 0;
     // Asks it to show its settings window; false when the request did not go.
     virtual bool askToShow() = 0;
-    // Asks it to end the way its tray menu's exit does.
-    virtual void askToEnd() = 0;
+
+    bool waitForEnd(unsigned timeoutMs) final { return waitForClaim(timeoutMs); }
 };
 
 enum class StartDecision { Run, Exit };
@@ -33,12 +36,13 @@ enum class StartDecision { Run, Exit };
 // A copy that runs may still be starting (waiting for the taskbar, say):
 // it is waited for this long to answer.
 inline constexpr unsigned HandOverWaitMs = 10000;
-// How long a copy that takes over waits for the one it asked to end.
+// How long a copy that takes over waits for the one it asked to end, before
+// it ends that one for good.
 inline constexpr unsigned TakeOverWaitMs = 10000;
 inline constexpr unsigned HandOverPollMs = 100;
 
 // Never two copies at once: when the running copy neither answers nor ends
-// in time, this one exits.
+// (nor can be ended) in time, this one exits.
 StartDecision claimOrHandOver(RunningCopy& copy);
 
 } // namespace shell

@@ -36,6 +36,7 @@ private:
     bool hasLowerRights() override { return false; } // no such rule between X programs
     bool askToShow() override;
     void askToEnd() override;
+    bool endForGood() override { return false; } // never taken over: see hasLowerRights
     std::uint64_t nowMs() override;
     void pause(unsigned milliseconds) override;
 

@@ -1,5 +1,6 @@
 #include "shell/win32/single_instance.h"
 #include "platform/win32/integrity_level.h"
+#include "platform/win32/process_end.h"
 #include "shell/common/instance_handover.h"
 #include <cstdint>
 #include <cwchar>
@@ -95,17 +96,14 @@ public:
     }
 
     void askToEnd() override { PostMessageW(running_, WM_CLOSE, 0, 0); }
+    // Its mutex is abandoned then, and the claim this copy's.
+    bool endForGood() override { return platform::win32::endProcessForGood(runningProcess()); }
 
     std::uint64_t nowMs() override { return GetTickCount64(); }
     void pause(unsigned milliseconds) override { Sleep(milliseconds); }
 
 private:
-    DWORD runningProcess() const
-    {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(running_, &processId);
-        return processId;
-    }
+    DWORD runningProcess() const { return platform::win32::processOfWindow(running_); }
 
     const std::wstring& path_;
     platform::win32::UniqueHandle& mutex_;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Running {
     std::uint64_t endsAt = Never;      // when it ends by itself
     bool endsWhenAsked = true;         // a close request ends it 300 ms later
     bool allowsShowFromLower = true;   // it let the show request through UIPI
+    bool canBeEnded = true;            // TerminateProcess on it succeeds
 };
 
 class Windows final : public shell::RunningCopy {
@@ -59,6 +61,16 @@ public:
     {
         timeline_.push_back("end");
         if (running_->endsWhenAsked) running_->endsAt = std::min(running_->endsAt, now_ + 300);
+    }
+    bool endForGood() override
+    {
+        if (!running_->canBeEnded) {
+            timeline_.push_back("end for good refused");
+            return false;
+        }
+        timeline_.push_back("end for good at " + std::to_string(now_));
+        running_->endsAt = std::min(running_->endsAt, now_ + 50);
+        return true;
     }
     std::uint64_t nowMs() override { return now_; }
     void pause(unsigned ms) override { now_ += ms; }
@@ -113,19 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Its mutex cannot be opened: that still means a copy runs.
         HandOverCase{"AnElevatedCopyIsShownByANormalStart", Normal, elevated(), StartDecision::Exit, {"show"}, 0},
         HandOverCase{"AnElevatedCopyThatDropsTheRequestIsStillNotJoinedByASecond", Normal, elevated(false),
-                     StartDecision::Exit, {}, shell::HandOverWaitMs + shell::HandOverPollMs},
+                     StartDecision::Exit, {}, 10000 + 100},
         HandOverCase{"AnElevatedStartEndsANormalCopyAndRuns", Elevated, Running{}, StartDecision::Run, {"end"}, 300},
-        HandOverCase{"ANormalCopyThatDoesNotEndIsShownInstead", Elevated,
-                     Running{Normal, 0, Never, false, true}, StartDecision::Exit, {"end", "show"},
-                     shell::TakeOverWaitMs},
+        // A close request left queued would end it later, and then no copy would run.
+        HandOverCase{"ANormalCopyThatDoesNotEndIsEndedForGoodAndThisOneRuns", Elevated,
+                     Running{Normal, 0, Never, false, true}, StartDecision::Run, {"end", "end for good at 10000"},
+                     10000 + 50},
+        HandOverCase{"ANormalCopyBusyFor20sIsEndedForGoodAfter10s", Elevated, Running{Normal, 0, 20000, false, true},
+                     StartDecision::Run, {"end", "end for good at 10000"}, 10000 + 50},
+        HandOverCase{"ANormalCopyThatCannotBeEndedIsShownInstead", Elevated,
+                     Running{Normal, 0, Never, false, true, false}, StartDecision::Exit,
+                     {"end", "end for good refused", "show"}, 10000},
         HandOverCase{"ACopyStillStartingIsWaitedFor", Normal, Running{Normal, 3000}, StartDecision::Exit, {"show"},
-                     3000 + shell::HandOverPollMs},
+                     3000 + 100},
         HandOverCase{"ACopyThatEndsBeforeItAnswersLeavesThisOneRunning", Normal, Running{Normal, Never, 500},
                      StartDecision::Run, {}, 500},
         HandOverCase{"AnElevatedCopyThatEndsMeanwhileLeavesThisOneRunning", Normal,
-                     Running{Elevated, Never, 1000}, StartDecision::Run, {}, 1000 + shell::HandOverPollMs},
+                     Running{Elevated, Never, 1000}, StartDecision::Run, {}, 1000 + 100},
         HandOverCase{"ACopyThatNeverAnswersIsNotJoinedByASecond", Normal, Running{Normal, Never},
-                     StartDecision::Exit, {}, shell::HandOverWaitMs + shell::HandOverPollMs}),
+                     StartDecision::Exit, {}, 10000 + 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,13 +13,17 @@ unset TAVRINO_SIGN_CERT TAVRINO_SIGN_KEY TAVRINO_SIGN_TIMESTAMP_URL TAVRINO_SIGN
 source "$root/tests/scripts/lib/checks.sh"
 artefacts_in() { ls "$1"/Tavrino-*-win64.zip "$1"/Tavrino-*-win64-setup.exe >/dev/null 2>&1; }
 empty() { [ -z "$(ls -A "$1" 2>/dev/null)" ]; }
+# What went wrong, when the command did: the end of its log.
+show_log_end() { echo "----- the last lines of $1:"; tail -n 40 "$1"; echo "-----"; }
 
 echo "a relative --out:"
 mkdir -p "$work/caller"
 relative="out-$$"
 [ -e "$root/$relative" ] && { echo "FAIL  $root/$relative is in the way"; exit 1; }
-(cd "$work/caller" && bash "$root/scripts/package.sh" --out "$relative") >"$work/relative.log" 2>&1
+(cd "$work/caller" && bash "$root/scripts/package.sh" --out "$relative") >"$work/relative.log" 2>&1 ||
+  show_log_end "$work/relative.log"
 check "the command succeeds" grep -q 'release artefacts into' "$work/relative.log"
+check "it builds the Windows release" grep -q 'windows release build' "$work/relative.log"
 check "the artefacts are in the caller's folder" artefacts_in "$work/caller/$relative"
 check "nothing went into the source tree" test ! -e "$root/$relative"
 rm -rf "${root:?}/$relative"
@@ -49,9 +53,22 @@ staging() { find "$work/tmp" "$work/interrupted" -mindepth 1 -maxdepth 1 -type d
 # The zip is made first: then makensis runs, which can hang in its own
 # Ctrl-C handler.
 installer_next() { find "$work/interrupted" -path '*/out/*.zip' | grep -q .; }
-for _ in $(seq 1200); do installer_next && break; kill -0 $job 2>/dev/null || break; sleep 0.05; done
+# makensis, writing the installer into the staging folder of this run (not
+# another one's): its command line, read with builtins only.
+compressing() {
+  local cmdline argv0 args
+  for cmdline in /proc/[0-9]*/cmdline; do
+    IFS= read -r -d '' argv0 <"$cmdline" 2>/dev/null || continue
+    [[ $argv0 == *makensis ]] || continue
+    mapfile -d '' args <"$cmdline" 2>/dev/null
+    [[ " ${args[*]} " == *" -DOUTFILE=$work/interrupted/"* ]] && return 0
+  done
+  return 1
+}
+for _ in $(seq 1200); do installer_next && compressing && break; kill -0 $job 2>/dev/null || break; sleep 0.05; done
 check "a staging folder was made" staging
-sleep 0.5 # into the compression
+check "makensis runs when Ctrl-C comes" compressing
+kill -0 $job 2>/dev/null || show_log_end "$work/interrupted.log"
 kill -INT -- -$job 2>/dev/null
 for _ in $(seq 300); do kill -0 $job 2>/dev/null || break; sleep 0.1; done
 ended=1

@@ -12,12 +12,21 @@ LRESULT CALLBACK ignoreClose(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+LRESULT CALLBACK obeyClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 } // namespace
 
-HungInstance::HungInstance(const std::wstring& exePath)
+HungInstance::HungInstance(const std::wstring& exePath, Close close)
 {
     WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = ignoreClose;
+    windowClass.lpfnWndProc = close == Close::Obeyed ? obeyClose : ignoreClose;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = ClassName;
     RegisterClassW(&windowClass);

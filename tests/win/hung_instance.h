@@ -1,7 +1,8 @@
 #pragma once
 // A Tavrino that hangs, as the installer and the uninstaller meet it: the
 // instance window of an exe (class "TavrinoInstance", titled with the exe's
-// long path), owned by the test, that ignores every request to close.
+// long path). Hung, it ignores every request to close; otherwise a close
+// request quits its thread's message loop, as the real copy's exit does.
 #include <windows.h>
 #include <string>
 
@@ -9,7 +10,9 @@ namespace wintest {
 
 class HungInstance {
 public:
-    explicit HungInstance(const std::wstring& exePath);
+    enum class Close { Ignored, Obeyed };
+
+    explicit HungInstance(const std::wstring& exePath, Close close = Close::Ignored);
     ~HungInstance();
     HungInstance(const HungInstance&) = delete;
     HungInstance& operator=(const HungInstance&) = delete;

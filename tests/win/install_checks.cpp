@@ -184,6 +184,26 @@ HWND shownControl(HWND wizard, const std::string& text, unsigned timeoutMs)
     }
 }
 
+bool nextFrom(HWND wizard, const std::string& controlText, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    HWND control = shownControl(wizard, controlText, timeoutMs);
+    if (control == nullptr) return false;
+    const auto gone = [control] { return !IsWindow(control) || !IsWindowVisible(control); };
+    while (GetTickCount64() < deadline) {
+        DWORD_PTR result = 0;
+        // Sent, not posted: once it returns, the click has been handled.
+        const bool handled = SendMessageTimeoutW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 2000,
+                                                 &result) != 0;
+        for (int i = 0; i < 20 || !handled; ++i) {
+            if (gone()) return true;
+            if (GetTickCount64() >= deadline) return false;
+            Sleep(100);
+        }
+    }
+    return gone();
+}
+
 HWND processBox(DWORD processId, HWND mainWindow, unsigned timeoutMs)
 {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;

@@ -47,5 +47,11 @@ HWND processBox(DWORD processId, HWND mainWindow, unsigned timeoutMs);
 // The shown control of the installer's page with that text (Windows-1251),
 // once the page is there; null after timeoutMs.
 HWND shownControl(HWND wizard, const std::string& text, unsigned timeoutMs = 20000);
+// Goes on from the installer's page that shows that control (its text,
+// Windows-1251) with the Next button, once the page is there. A page not
+// ready yet drops a click: it is clicked again while it stays, but never
+// while an earlier click may still be on its way. False when the page did
+// not show, or did not go, within timeoutMs.
+bool nextFrom(HWND wizard, const std::string& controlText, unsigned timeoutMs = 30000);
 
 } // namespace wintest

@@ -1,7 +1,9 @@
 // Starting at log-on across upgrades: an upgrade keeps the choice of the
 // install before (its Startup shortcut there or not), /AUTOSTART and
-// /NOAUTOSTART override it, and a first install starts at log-on.
+// /NOAUTOSTART override it (/NOAUTOSTART wins when both are given), and a
+// first install starts at log-on.
 #include "tests/win/installer_fixture.h"
+#include "platform/win32/text.h"
 
 namespace {
 
@@ -51,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AutostartCase{"StaysOffInANewFolder", L"/S /NOAUTOSTART", false, L"/S /D=C:\\Kassa\\Tavrino",
                                     L"C:\\Kassa\\Tavrino", false},
                       AutostartCase{"AutostartTurnsItOn", L"/S /NOAUTOSTART", false, L"/S /AUTOSTART", nullptr, true},
-                      AutostartCase{"NoAutostartTurnsItOff", L"/S", false, L"/S /NOAUTOSTART", nullptr, false}),
+                      AutostartCase{"NoAutostartTurnsItOff", L"/S", false, L"/S /NOAUTOSTART", nullptr, false},
+                      AutostartCase{"NoAutostartWinsOverAutostart", L"/S", false, L"/S /NOAUTOSTART /AUTOSTART",
+                                    nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AutostartPage : public InstallerTest {};
@@ -63,7 +67,8 @@ TEST_F(AutostartPage, OfAnUpgradeShowsTheEarlierChoice)
     const auto installer = startProcess(L"\"" + setup + L"\"");
     HWND wizard = findProcessWindow(installer.id, L"#32770", 20000);
     ASSERT_NE(wizard, nullptr);
-    PostMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0); // the folder
+    // The folder page of an upgrade shows the folder of the install before, with a closing backslash.
+    ASSERT_TRUE(nextFrom(wizard, platform::win32::fromWide(defaultFolder + L"\\"))) << "the folder page";
     HWND autostart = shownControl(wizard, AutostartText);
     ASSERT_NE(autostart, nullptr);
     EXPECT_EQ(SendMessageW(autostart, BM_GETCHECK, 0, 0), BST_UNCHECKED);

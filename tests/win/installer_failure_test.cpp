@@ -2,6 +2,7 @@
 // the installer's exit code, the till's scanner is running again when it
 // ends. A file held open the way a virus scanner holds it is the failure.
 #include "tests/win/installer_fixture.h"
+#include "platform/win32/text.h"
 
 namespace {
 
@@ -76,12 +77,12 @@ TEST_F(FailedUpgradeByHand, AbortOnTheFileBoxEndsWithCode4AndStartsTheEndedCopyA
     const auto installer = startProcess(L"\"" + setup + L"\"");
     HWND wizard = findProcessWindow(installer.id, L"#32770", 20000);
     ASSERT_NE(wizard, nullptr);
-    PostMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0); // the folder
-    // "Запускать Tavrino при входе в систему": the page of the two tick boxes is there.
-    ASSERT_NE(shownControl(wizard, "\xC7\xE0\xEF\xF3\xF1\xEA\xE0\xF2\xFC Tavrino \xEF\xF0\xE8 \xE2\xF5\xEE\xE4\xE5 "
-                                   "\xE2 \xF1\xE8\xF1\xF2\xE5\xEC\xF3"),
-              nullptr);
-    PostMessageW(GetDlgItem(wizard, IDOK), BM_CLICK, 0, 0); // the two tick boxes
+    // The folder page of an upgrade shows the folder of the install before, with a closing backslash.
+    ASSERT_TRUE(nextFrom(wizard, platform::win32::fromWide(defaultFolder + L"\\"))) << "the folder page";
+    // "Запускать Tavrino при входе в систему": the page of the two tick boxes.
+    ASSERT_TRUE(nextFrom(wizard, "\xC7\xE0\xEF\xF3\xF1\xEA\xE0\xF2\xFC Tavrino \xEF\xF0\xE8 \xE2\xF5\xEE\xE4\xE5 "
+                                 "\xE2 \xF1\xE8\xF1\xF2\xE5\xEC\xF3"))
+        << "the page of the two tick boxes";
     HWND box = processBox(installer.id, wizard, 30000);
     ASSERT_NE(box, nullptr) << "the file-error box";
     // "Невозможно открыть файл для записи: "

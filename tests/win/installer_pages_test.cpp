@@ -66,8 +66,6 @@ protected:
         writeFileBytes(stem + L".ready", "");
         for (int i = 0; i < 300 && !exists(stem + L".done"); ++i) Sleep(100);
     }
-
-    void next() const { PostMessageW(GetDlgItem(main, IDOK), BM_CLICK, 0, 0); }
 };
 
 TEST_F(InstallerPages, LeadFromTheFolderThroughTheTwoTickBoxesToTheFinish)
@@ -79,7 +77,7 @@ TEST_F(InstallerPages, LeadFromTheFolderThroughTheTwoTickBoxesToTheFinish)
     ASSERT_NE(waitForControl(L"Edit", platform::win32::fromWide(defaultFolder)), nullptr)
         << "the folder page offers the per-user folder";
     screenshot("1-folder");
-    next();
+    ASSERT_TRUE(nextFrom(main, platform::win32::fromWide(defaultFolder)));
 
     HWND autostart = waitForControl(L"Button", AutostartText);
     HWND runNow = waitForControl(L"Button", RunNowText);
@@ -92,16 +90,16 @@ TEST_F(InstallerPages, LeadFromTheFolderThroughTheTwoTickBoxesToTheFinish)
     screenshot("2-options");
     SendMessageW(autostart, BM_CLICK, 0, 0);
     ASSERT_EQ(SendMessageW(autostart, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    next();
+    ASSERT_TRUE(nextFrom(main, AutostartText));
 
     // "Завершение работы мастера установки Tavrino <version>"
-    ASSERT_NE(waitForControl(L"Static", "\xC7\xE0\xE2\xE5\xF0\xF8\xE5\xED\xE8\xE5 \xF0\xE0\xE1\xEE\xF2\xFB "
-                                        "\xEC\xE0\xF1\xF2\xE5\xF0\xE0 \xF3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8 Tavrino " +
-                                            version),
-              nullptr);
+    HWND finish = waitForControl(L"Static", "\xC7\xE0\xE2\xE5\xF0\xF8\xE5\xED\xE8\xE5 \xF0\xE0\xE1\xEE\xF2\xFB "
+                                            "\xEC\xE0\xF1\xF2\xE5\xF0\xE0 \xF3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8 Tavrino " +
+                                                version);
+    ASSERT_NE(finish, nullptr);
     EXPECT_EQ(windowText(GetDlgItem(main, IDOK)), "&\xC3\xEE\xF2\xEE\xE2\xEE"); // "&Готово"
     screenshot("3-finish");
-    next();
+    ASSERT_TRUE(nextFrom(main, windowText(finish)));
     EXPECT_EQ(exitCodeAfter(installer.get(), 20000), std::optional<DWORD>(0));
 
     EXPECT_FALSE(exists(startupLink)) << "the cleared tick box holds";

@@ -4,10 +4,30 @@
 // it is whole. An uninstaller of a second copy leaves the installed one be.
 #include "tests/win/hung_instance.h"
 #include "tests/win/installer_fixture.h"
+#include <psapi.h>
 
 namespace {
 
 using namespace wintest;
+
+// True once the process has loaded a DLL of that name.
+bool waitForModule(HANDLE process, const wchar_t* name, unsigned timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    do {
+        HMODULE modules[256];
+        DWORD bytes = 0;
+        if (K32EnumProcessModules(process, modules, sizeof(modules), &bytes)) {
+            for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 256; ++i) {
+                wchar_t module[MAX_PATH] = {};
+                if (K32GetModuleBaseNameW(process, modules[i], module, MAX_PATH) > 0 && lstrcmpiW(module, name) == 0)
+                    return true;
+            }
+        }
+        Sleep(50);
+    } while (GetTickCount64() < deadline);
+    return false;
+}
 
 class SilentUninstall : public InstallerTest {
 protected:
@@ -65,7 +85,9 @@ TEST_F(SilentUninstall, FollowedAtOnceByAnInstallWhileAScannerHoldsTheUninstalle
     ASSERT_EQ(runQuietUninstall(), std::optional<DWORD>(0));
 
     const auto installer = startProcess(L"\"" + setup + L"\" /S");
-    Sleep(1000); // the installer is under way by now
+    // Its first plugin call, the account check, comes right before its wait
+    // for the copy that removes uninstall.exe.
+    ASSERT_TRUE(waitForModule(installer.handle.get(), L"System.dll", 30000)) << "the installer is under way";
     held.reset();
     ASSERT_EQ(exitCodeAfter(installer.handle.get(), 60000), std::optional<DWORD>(0));
 

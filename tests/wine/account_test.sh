@@ -13,7 +13,8 @@ setting() { sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$config"; }
 
 # shellcheck disable=SC2016
 CONFIG_MAKENSIS=$(setting TAVRINO_MAKENSIS) CONFIG_NSI=$(setting TAVRINO_NSI) CONFIG_ICON=$(setting TAVRINO_ICON) \
-CONFIG_VERSION=$(setting TAVRINO_VERSION) EXE="$exe" TEST_EXE="$test_exe" USER_SID="$user_sid" OUT="$dir" \
+CONFIG_VERSION=$(setting TAVRINO_VERSION) CONFIG_COPY_CONTROL=$(setting TAVRINO_COPY_CONTROL) \
+EXE="$exe" TEST_EXE="$test_exe" USER_SID="$user_sid" OUT="$dir" \
   bash "$here/with_fresh_prefix.sh" bash -c '
   sid=$(wine "$USER_SID" | tr -d "\r")
   case "$sid" in
@@ -22,6 +23,7 @@ CONFIG_VERSION=$(setting TAVRINO_VERSION) EXE="$exe" TEST_EXE="$test_exe" USER_S
     *) echo "FAIL: no SID: $sid" >&2; exit 1 ;;
   esac
   setup="$OUT/Tavrino-$CONFIG_VERSION-win64-setup.exe"
-  "$CONFIG_MAKENSIS" -V2 -WX -INPUTCHARSET UTF8 -DVERSION="$CONFIG_VERSION" -DEXE="$EXE" -DICON="$CONFIG_ICON" \
-    -DOUTFILE="$setup" -DSYSTEM_ACCOUNT_SID="$sid" "$CONFIG_NSI" || { echo "FAIL: makensis" >&2; exit 1; }
+  "$CONFIG_MAKENSIS" -V2 -WX -INPUTCHARSET UTF8 -DVERSION="$CONFIG_VERSION" -DEXE="$EXE" \
+    -DCOPY_CONTROL="$CONFIG_COPY_CONTROL" -DICON="$CONFIG_ICON" -DOUTFILE="$setup" -DSYSTEM_ACCOUNT_SID="$sid" \
+    "$CONFIG_NSI" || { echo "FAIL: makensis" >&2; exit 1; }
   TAVRINO_SETUP="$setup" wine "$TEST_EXE" --gtest_filter="WrongAccount.*"'

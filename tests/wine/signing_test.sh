@@ -83,7 +83,8 @@ for missing in TAVRINO_SIGN_KEY TAVRINO_SIGN_CERT; do
   [ -z "$(ls -A "$dir/half-$missing" 2>/dev/null)" ] || fail "left $(ls -A "$dir/half-$missing") with $missing missing"
 done
 
-# The exe, the uninstaller and the installer ask for a timestamp in turn.
+# The exe, the installer's helper, the uninstaller and the installer ask for
+# a timestamp in turn.
 echo "a time-stamping server that fails halfway:"
 for answered in 1 2; do
   start_server --fail-after "$answered" || { fail "no time-stamping server"; continue; }

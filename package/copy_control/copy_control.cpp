@@ -1,0 +1,60 @@
+// The installer's helper for a Tavrino that runs from the folder it
+// installs into, extracted and run by it:
+//
+//   copy_control.exe end <exe> [moving]   ends the copy of that exe for the upgrade
+//   copy_control.exe start-task <exe>     starts it again through its scheduled task
+//
+// "moving": the upgrade goes into another folder and removes this exe.
+// Exit codes of "end": 0 nothing ran; 1 ended, to be started again by the
+// installer; 2 ended, to be started again through its task; 3 it runs with
+// higher rights and no task starts it: left running; 4 it could not be
+// ended. "start-task": 0 started, 1 not. 9: a command line it does not know.
+#include "package/copy_control/installed_copy.h"
+#include "package/copy_control/scheduled_task.h"
+#include <windows.h>
+#include <shellapi.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int UnknownCommand = 9;
+
+int exitCodeOf(shell::UpgradeStart start)
+{
+    switch (start) {
+    case shell::UpgradeStart::NothingRan: return 0;
+    case shell::UpgradeStart::StartDirectly: return 1;
+    case shell::UpgradeStart::StartThroughTask: return 2;
+    case shell::UpgradeStart::LeftRunning: return 3;
+    case shell::UpgradeStart::DidNotEnd: return 4;
+    }
+    return 4;
+}
+
+struct FreeArguments {
+    void operator()(LPWSTR* arguments) const { LocalFree(arguments); }
+};
+
+std::vector<std::wstring> arguments()
+{
+    int count = 0;
+    const std::unique_ptr<LPWSTR, FreeArguments> list(CommandLineToArgvW(GetCommandLineW(), &count));
+    if (!list) return {};
+    return std::vector<std::wstring>(list.get() + 1, list.get() + count);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    const std::vector<std::wstring> args = arguments();
+    if (args.size() >= 2 && args[0] == L"end") {
+        const bool moving = args.size() >= 3 && args[2] == L"moving";
+        copy_control::InstalledCopy copy(args[1], !moving);
+        return exitCodeOf(shell::endForUpgrade(copy));
+    }
+    if (args.size() == 2 && args[0] == L"start-task") return copy_control::runTaskStartingExe(args[1]) ? 0 : 1;
+    return UnknownCommand;
+}

@@ -1,0 +1,147 @@
+// What the installer does about a Tavrino that runs from its folder, against
+// a system that refuses as Windows does: the installer runs with the user's
+// rights, so it cannot end a copy with higher rights (TerminateProcess is
+// refused), while its close request reaches that copy, whose instance window
+// lets it through.
+#include "shell/common/upgrade_over_copy.h"
+#include "tests/native/fakes.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+using fakes::Timeline;
+using shell::UpgradeStart;
+
+constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
+
+struct Copy {
+    bool runs = true;
+    bool higherRights = false;
+    bool startingTask = false;
+    std::uint64_t endsAt = Never;  // when it ends by itself
+    bool endsWhenAsked = true;     // a close request ends it 300 ms later
+    bool guarded = false;          // its process refuses TerminateProcess even at the same rights
+};
+
+class System final : public shell::InstalledCopy {
+public:
+    System(Timeline& timeline, Copy copy) : timeline_(timeline), copy_(copy) {}
+
+    bool runs() override { return copy_.runs; }
+    bool hasHigherRights() override { return copy_.higherRights; }
+    bool hasStartingTask() override { return copy_.startingTask; }
+    void askToEnd() override
+    {
+        timeline_.push_back("end");
+        if (copy_.endsWhenAsked) copy_.endsAt = std::min(copy_.endsAt, now + 300);
+    }
+    bool waitForEnd(unsigned timeoutMs) override
+    {
+        const std::uint64_t until = now + timeoutMs;
+        if (copy_.endsAt <= until) {
+            now = std::max(now, copy_.endsAt);
+            return true;
+        }
+        now = until;
+        return false;
+    }
+    bool endForGood() override
+    {
+        if (copy_.higherRights || copy_.guarded) {
+            timeline_.push_back("end for good refused");
+            return false;
+        }
+        timeline_.push_back("end for good at " + std::to_string(now));
+        copy_.endsAt = std::min(copy_.endsAt, now + 50);
+        return true;
+    }
+
+    std::uint64_t now = 0;
+
+private:
+    Timeline& timeline_;
+    Copy copy_;
+};
+
+struct UpgradeCase {
+    const char* name;
+    Copy copy;
+    UpgradeStart start;
+    Timeline expected;
+    std::uint64_t decidedBy; // at the latest, in ms
+};
+
+void PrintTo(const UpgradeCase& c, std::ostream* os) { *os << c.name; }
+
+class Upgrade : public ::testing::TestWithParam<UpgradeCase> {};
+
+TEST_P(Upgrade, EndsTheRunningCopyOrLeavesIt)
+{
+    const UpgradeCase& c = GetParam();
+    Timeline timeline;
+    System system(timeline, c.copy);
+
+    EXPECT_EQ(shell::endForUpgrade(system), c.start);
+    EXPECT_EQ(timeline, c.expected);
+    EXPECT_LE(system.now, c.decidedBy);
+}
+
+Copy notRunning()
+{
+    Copy copy;
+    copy.runs = false;
+    return copy;
+}
+
+Copy busyFor20s()
+{
+    Copy copy;
+    copy.endsWhenAsked = false;
+    copy.endsAt = 20000;
+    return copy;
+}
+
+Copy neverEnds(bool guarded = false)
+{
+    Copy copy;
+    copy.endsWhenAsked = false;
+    copy.guarded = guarded;
+    return copy;
+}
+
+Copy elevated(bool startingTask, bool endsWhenAsked = true)
+{
+    Copy copy;
+    copy.higherRights = true;
+    copy.startingTask = startingTask;
+    copy.endsWhenAsked = endsWhenAsked;
+    return copy;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, Upgrade,
+    ::testing::Values(
+        UpgradeCase{"NothingRuns", notRunning(), UpgradeStart::NothingRan, {}, 0},
+        UpgradeCase{"ACopyThatEndsWhenAskedIsStartedAgainByTheInstaller", Copy{}, UpgradeStart::StartDirectly,
+                    {"end"}, 300},
+        // Its close request would still be queued at 20 s, and end it then.
+        UpgradeCase{"ACopyBusyFor20sIsEndedForGoodAfter15s", busyFor20s(), UpgradeStart::StartDirectly,
+                    {"end", "end for good at 15000"}, 15000 + 50},
+        UpgradeCase{"ACopyThatNeverEndsIsEndedForGood", neverEnds(), UpgradeStart::StartDirectly,
+                    {"end", "end for good at 15000"}, 15000 + 50},
+        UpgradeCase{"ACopyThatCannotBeEndedAtAllIsLeftAsItIs", neverEnds(true), UpgradeStart::DidNotEnd,
+                    {"end", "end for good refused"}, 15000},
+        UpgradeCase{"AnElevatedCopyWithItsTaskIsEndedAndStartedThroughTheTask", elevated(true),
+                    UpgradeStart::StartThroughTask, {"end"}, 300},
+        // Only asking can end it from the installer's rights.
+        UpgradeCase{"AnElevatedCopyWithItsTaskThatDoesNotEndIsLeftAsItIs", elevated(true, false),
+                    UpgradeStart::DidNotEnd, {"end", "end for good refused"}, 15000},
+        // Started again by the installer it would have the user's rights.
+        UpgradeCase{"AnElevatedCopyWithoutATaskIsNotEvenAskedToEnd", elevated(false), UpgradeStart::LeftRunning,
+                    {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
