@@ -1,8 +1,18 @@
 #include "platform/linux/remote_desktop_parts.h"
+#include "platform/linux/mutter_remote_desktop.h"
+#include "platform/linux/remote_desktop_keys.h"
+#include "platform/linux/session_bus.h"
 
 namespace platform::session {
 
-std::unique_ptr<KeyInput> openGnomeRemoteDesktopKeys() { return nullptr; }
+std::unique_ptr<KeyInput> openGnomeRemoteDesktopKeys()
+{
+    try {
+        return std::make_unique<RemoteDesktopKeys>(openMutterKeyboard());
+    } catch (const SessionBusRefusal&) {
+    }
+    return nullptr;
+}
 
 std::unique_ptr<WindowAccess> openKwinScriptWindows() { return nullptr; }
 

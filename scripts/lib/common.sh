@@ -29,6 +29,9 @@ BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binu
 # The Linux program under a real window manager and tray.
 LINUX_TEST_PACKAGES=(xvfb xauth x11-utils x11-xserver-utils openbox trayer socat imagemagick xdotool
   fonts-dejavu-core procps)
+# GNOME's compositor headless, with a session bus of its own, and a native
+# Wayland window that logs its keys.
+GNOME_TEST_PACKAGES=(mutter xwayland dbus-daemon dbus-bin qt6-wayland socat util-linux passwd)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis osslsigncode openssl)
