@@ -21,26 +21,48 @@ std::uint32_t keypadCharacterKeysym(std::uint8_t virtualKey)
 
 // Presses and releases; the release is sent even when the press was not
 // answered, as the desktop may have taken it all the same, and a key left
-// down repeats.
+// down repeats. A press that reached no session pressed nothing.
 void tap(RemoteKeyboard& keyboard, void (RemoteKeyboard::*notify)(std::uint32_t, bool), std::uint32_t key)
 {
     try {
         (keyboard.*notify)(key, true);
-    } catch (const SessionBusRefusal&) {
+    } catch (const SessionBusRefusal& refusal) {
+        if (refusal.objectGone()) throw;
         try {
             (keyboard.*notify)(key, false);
         } catch (const SessionBusRefusal&) {
         }
         throw;
     }
-    (keyboard.*notify)(key, false);
+    try {
+        (keyboard.*notify)(key, false);
+    } catch (const SessionBusRefusal& refusal) {
+        // The key was typed: it must not be typed again in a new session.
+        throw SessionBusRefusal(refusal.what());
+    }
 }
 
 } // namespace
 
-RemoteDesktopKeys::RemoteDesktopKeys(std::unique_ptr<RemoteKeyboard> keyboard) : keyboard_(std::move(keyboard))
+RemoteDesktopKeys::RemoteDesktopKeys(SessionOpener openSession) : openSession_(std::move(openSession))
 {
-    tap(*keyboard_, &RemoteKeyboard::notifyKeycode, KeyLeftShift);
+    openPrimedSession();
+}
+
+void RemoteDesktopKeys::openPrimedSession()
+{
+    keyboard_.reset();
+    auto keyboard = openSession_();
+    tap(*keyboard, &RemoteKeyboard::notifyKeycode, KeyLeftShift);
+    keyboard_ = std::move(keyboard);
+}
+
+void RemoteDesktopKeys::tapKey(std::uint8_t virtualKey, bool needsNumLock, std::uint16_t code)
+{
+    if (needsNumLock)
+        tap(*keyboard_, &RemoteKeyboard::notifyKeysym, keypadCharacterKeysym(virtualKey));
+    else
+        tap(*keyboard_, &RemoteKeyboard::notifyKeycode, code);
 }
 
 bool RemoteDesktopKeys::pressKey(std::uint8_t virtualKey)
@@ -48,14 +70,21 @@ bool RemoteDesktopKeys::pressKey(std::uint8_t virtualKey)
     const auto position = keys::keyPositionOf(virtualKey);
     if (!position) return true;
     try {
-        if (position->needsNumLock)
-            tap(*keyboard_, &RemoteKeyboard::notifyKeysym, keypadCharacterKeysym(virtualKey));
-        else
-            tap(*keyboard_, &RemoteKeyboard::notifyKeycode, position->code);
+        if (!keyboard_) openPrimedSession();
+        tapKey(virtualKey, position->needsNumLock, position->code);
+        return true;
+    } catch (const SessionBusRefusal& refusal) {
+        // A key that was not answered may still come through: it is not
+        // sent again. One that reached no session was not typed.
+        if (!refusal.objectGone()) return false;
+    }
+    try {
+        openPrimedSession();
+        tapKey(virtualKey, position->needsNumLock, position->code);
+        return true;
     } catch (const SessionBusRefusal&) {
         return false;
     }
-    return true;
 }
 
 } // namespace platform::session

@@ -9,13 +9,13 @@ namespace platform::session {
 std::unique_ptr<KeyInput> openGnomeRemoteDesktopKeys()
 {
     try {
-        return std::make_unique<RemoteDesktopKeys>(openMutterKeyboard());
+        return std::make_unique<RemoteDesktopKeys>(openMutterKeyboard);
     } catch (const SessionBusRefusal&) {
         // Not GNOME, or a GNOME that keeps mutter's interface to itself: the
         // portal may still offer the same.
     }
     try {
-        return std::make_unique<RemoteDesktopKeys>(openPortalKeyboard(portalTokenFile()));
+        return std::make_unique<RemoteDesktopKeys>([] { return openPortalKeyboard(portalTokenFile()); });
     } catch (const SessionBusRefusal&) {
     }
     return nullptr;

@@ -24,10 +24,14 @@ SessionBusConnection::~SessionBusConnection()
 QDBusMessage SessionBusConnection::call(const QDBusMessage& message, int boundMs)
 {
     const QDBusMessage reply = bus_.call(message, QDBus::Block, boundMs);
-    if (reply.type() != QDBusMessage::ReplyMessage)
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        const QString error = reply.errorName();
+        const bool objectGone = error == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
+                                error == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod");
         throw SessionBusRefusal(message.interface().toStdString() + "." + message.member().toStdString() +
-                                ": " + reply.errorName().toStdString() + ": " +
-                                reply.errorMessage().toStdString());
+                                    ": " + error.toStdString() + ": " + reply.errorMessage().toStdString(),
+                                objectGone);
+    }
     return reply;
 }
 

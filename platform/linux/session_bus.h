@@ -13,7 +13,17 @@ namespace platform::session {
 // The desktop did not answer a call, or answered it with an error.
 class SessionBusRefusal : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SessionBusRefusal(const std::string& what, bool objectGone = false)
+        : std::runtime_error(what), objectGone_(objectGone)
+    {
+    }
+    // The call reached no such object: the desktop has ended the session
+    // (the person stopped it, or the compositor started anew), and a new
+    // one may be made.
+    bool objectGone() const { return objectGone_; }
+
+private:
+    bool objectGone_;
 };
 
 class SessionBusConnection {

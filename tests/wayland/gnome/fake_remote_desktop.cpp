@@ -2,17 +2,22 @@
 // desktop portal's on the session bus, each answering as told, and writes
 // down every call it is given.
 //
-//   fake_remote_desktop --log FILE [--mutter grant|refuse|silent|hang-at-a]
+//   fake_remote_desktop --log FILE
+//                       [--mutter grant|refuse|silent|hang-at-a|end-after-b]
 //                       [--portal grant|decline|silent]
 //
 // A side not named is not on the bus. "refuse" answers CreateSession with
 // an AccessDenied error; "silent" never answers (mutter: CreateSession;
 // the portal: CreateSession's Response never comes); "decline" is the
 // person pressing Cancel in the portal's dialog (Start answers 1);
-// "hang-at-a" grants but never answers the press of the A key. Each
+// "hang-at-a" grants but never answers the press of the A key;
+// "end-after-b" ends the session once the B key is released, as the person
+// stopping it would (its calls then reach no object), and grants the next.
+// Each
 // call becomes one line of FILE, flushed at once:
 //
 //   mutter CreateSession | mutter Start | mutter Stop
+//   mutter METHOD on an ended session
 //   mutter keycode CODE true|false | mutter keysym SYM true|false
 //   portal CreateSession | portal Start | portal Close
 //   portal SelectDevices types=N persist_mode=N restore_token=TOKEN|-
@@ -57,8 +62,13 @@ public:
                 connection.send(message.createErrorReply("org.freedesktop.DBus.Error.AccessDenied", "refused"));
                 return true;
             }
-            connection.send(message.createReply(QVariant::fromValue(
-                QDBusObjectPath("/org/gnome/Mutter/RemoteDesktop/Session/fake"))));
+            session_ = QString("/org/gnome/Mutter/RemoteDesktop/Session/fake%1").arg(++sessions_);
+            connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(session_))));
+            return true;
+        }
+        if (message.path() != session_) {
+            note("mutter " + member + " on an ended session");
+            connection.send(message.createErrorReply("org.freedesktop.DBus.Error.UnknownObject", "no such session"));
             return true;
         }
         if (member == "NotifyKeyboardKeycode" || member == "NotifyKeyboardKeysym") {
@@ -69,6 +79,9 @@ public:
             if (mode_ == "hang-at-a" && member == "NotifyKeyboardKeycode" && arguments.value(0).toUInt() == 30 &&
                 arguments.value(1).toBool())
                 return true;
+            if (mode_ == "end-after-b" && member == "NotifyKeyboardKeycode" && arguments.value(0).toUInt() == 48 &&
+                !arguments.value(1).toBool())
+                session_.clear();
         } else
             note("mutter " + member);
         connection.send(message.createReply());
@@ -77,6 +90,8 @@ public:
 
 private:
     QString mode_;
+    QString session_;
+    int sessions_ = 0;
 };
 
 class FakePortal final : public QDBusVirtualObject {

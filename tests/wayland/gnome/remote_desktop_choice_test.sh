@@ -121,6 +121,26 @@ mutter keycode 30 true
 mutter keycode 30 false
 mutter Stop'
 
+check "the session ends between two keys: a new one types the rest, Shift first again" own7 \
+  "--mutter end-after-b" 'BA' \
+'keys open
+typed 2' \
+'mutter CreateSession
+mutter Start
+mutter keycode 42 true
+mutter keycode 42 false
+mutter keycode 48 true
+mutter keycode 48 false
+mutter NotifyKeyboardKeycode on an ended session
+mutter Stop on an ended session
+mutter CreateSession
+mutter Start
+mutter keycode 42 true
+mutter keycode 42 false
+mutter keycode 30 true
+mutter keycode 30 false
+mutter Stop'
+
 check "mutter never answers: the portal is asked all the same" own2 \
   "--mutter silent --portal grant" 'C' \
 'keys open
