@@ -6,9 +6,12 @@
 # hold exactly the keys of each scan, each pressed and released once, from
 # the first key of the first scan on.
 #
-#   gnome_keys_test.sh DRIVER LOGGER
+# Then an X11 window on mutter's XWayland (the X tests' key_logger) takes
+# the keys of a scan the same way.
+#
+#   gnome_keys_test.sh DRIVER LOGGER X_LOGGER
 set -u -o pipefail
-driver=$1 logger=$2
+driver=$1 logger=$2 x_logger=$3
 dir=${TAVRINO_SESSION_DIR:?run inside gnome_session.sh}
 failures=0
 
@@ -116,6 +119,23 @@ for i in "${!names[@]}"; do
     failures=$((failures + 1))
   fi
 done
+
+# An X11 window that mutter gives the focus when it maps it.
+"$x_logger" --log "$dir/x-keys.log" --title "Касса X11" >"$dir/x-logger.out" 2>&1 &
+started+=($!)
+if ! poll 30 test -e "$dir/x-keys.log.ready"; then
+  cat "$dir/x-logger.out"; echo "FAIL: no X11 window on XWayland"; failures=$((failures + 1))
+else
+  printf 'AB1\r' >"$dir/scanner-end"
+  poll 10 lines_at_least "$dir/x-keys.log" 4 || true
+  got=$(cut -d' ' -f1 "$dir/x-keys.log")
+  if [ "$got" = $'a\nb\n1\nReturn' ]; then
+    echo "ok: an X11 window on XWayland takes the keys too"
+  else
+    echo "FAIL: an X11 window on XWayland takes the keys too"; printf '    %s\n' $got
+    failures=$((failures + 1))
+  fi
+fi
 
 if grep -q '^refused' "$dir/driver.out"; then
   echo "FAIL: the desktop refused keys:"; cat "$dir/driver.out"; failures=$((failures + 1))
