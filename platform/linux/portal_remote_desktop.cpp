@@ -43,8 +43,8 @@ public:
     explicit PortalKeyboard(const std::filesystem::path& tokenFile)
         : connection_(QStringLiteral("tavrino-portal-remote-desktop"))
     {
-        session_ = sessionHandleOf(PortalRequest::run(
-            connection_, QStringLiteral("CreateSession"), {},
+        session_ = sessionHandleOf(runPortalRequest(
+            connection_, answers_.box(), QStringLiteral("CreateSession"), {},
             {{QStringLiteral("session_handle_token"), QStringLiteral("tavrino")}}, SetupBoundMs));
         if (session_.isEmpty()) throw SessionBusRefusal("CreateSession gave no session");
 
@@ -52,10 +52,10 @@ public:
                             {QStringLiteral("persist_mode"), PersistUntilRevoked}};
         if (const std::string token = readToken(tokenFile); !token.empty())
             devices.insert(QStringLiteral("restore_token"), QString::fromStdString(token));
-        PortalRequest::run(connection_, QStringLiteral("SelectDevices"), {QVariant::fromValue(sessionPath())},
+        runPortalRequest(connection_, answers_.box(), QStringLiteral("SelectDevices"), {QVariant::fromValue(sessionPath())},
                            devices, SetupBoundMs);
 
-        const QVariantMap started = PortalRequest::run(connection_, QStringLiteral("Start"),
+        const QVariantMap started = runPortalRequest(connection_, answers_.box(), QStringLiteral("Start"),
                                                        {QVariant::fromValue(sessionPath()), QString()}, {},
                                                        PersonBoundMs);
         if ((started.value(QStringLiteral("devices")).toUInt() & KeyboardDevice) == 0)
@@ -99,6 +99,8 @@ private:
         connection_.call(message, KeyBoundMs);
     }
 
+    // Before the connection, so that the connection ends first.
+    BusAnswers answers_;
     SessionBusConnection connection_;
     QString session_;
 };

@@ -10,10 +10,15 @@
 // follows every other byte. After each chunk it prints "typed N" (the
 // bytes it was given) or "refused at N" when the desktop stopped taking
 // keys. It runs until DEVICE is closed at the far end or it is signalled.
+// A timer of its own runs meanwhile, as the serial poll does in Tavrino:
+// should it fire while the keys are being opened (a wait for the desktop
+// that runs this program's events), it prints "a timer ran while the keys
+// opened".
 #include "keys/never_pressed.h"
 #include "platform/linux/monotonic_clock.h"
 #include "platform/linux/remote_desktop_parts.h"
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -32,7 +37,14 @@ int main(int argc, char** argv)
         std::perror(argv[1]);
         return 2;
     }
+    bool opening = true;
+    bool ranWhileOpening = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { ranWhileOpening = ranWhileOpening || opening; });
+    poll.start(0);
     const auto keys = platform::session::openGnomeRemoteDesktopKeys();
+    opening = false;
+    if (ranWhileOpening) std::printf("a timer ran while the keys opened\n");
     std::printf("keys %s\n", keys ? "open" : "refused");
     std::fflush(stdout);
     if (!keys) return 1;
