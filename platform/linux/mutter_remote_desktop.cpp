@@ -1,5 +1,5 @@
 #include "platform/linux/mutter_remote_desktop.h"
-#include "platform/linux/remote_desktop_bounds.h"
+#include "platform/linux/session_bus_bounds.h"
 #include "platform/linux/session_bus.h"
 #include <QDBusObjectPath>
 

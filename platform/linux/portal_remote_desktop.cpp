@@ -1,6 +1,6 @@
 #include "platform/linux/portal_remote_desktop.h"
 #include "platform/linux/portal_request.h"
-#include "platform/linux/remote_desktop_bounds.h"
+#include "platform/linux/session_bus_bounds.h"
 #include <QDBusObjectPath>
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "platform/linux/portal_request.h"
-#include "platform/linux/remote_desktop_bounds.h"
+#include "platform/linux/session_bus_bounds.h"
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 

@@ -1,4 +1,5 @@
 #include "platform/linux/remote_desktop_parts.h"
+#include "platform/linux/kwin_windows.h"
 #include "platform/linux/mutter_remote_desktop.h"
 #include "platform/linux/portal_remote_desktop.h"
 #include "platform/linux/remote_desktop_keys.h"
@@ -21,6 +22,13 @@ std::unique_ptr<KeyInput> openGnomeRemoteDesktopKeys()
     return nullptr;
 }
 
-std::unique_ptr<WindowAccess> openKwinScriptWindows() { return nullptr; }
+std::unique_ptr<WindowAccess> openKwinScriptWindows()
+{
+    try {
+        return std::make_unique<KwinWindows>();
+    } catch (const SessionBusRefusal&) {
+        return nullptr;
+    }
+}
 
 } // namespace platform::session

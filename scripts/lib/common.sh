@@ -25,7 +25,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  qt6-base-dev libx11-dev libxtst-dev libgl-dev)
+  qt6-base-dev libx11-dev libxtst-dev libgl-dev qt6-declarative-dev)
 # The Linux program under a real window manager and tray.
 LINUX_TEST_PACKAGES=(xvfb xauth x11-utils x11-xserver-utils openbox trayer socat imagemagick xdotool
   fonts-dejavu-core procps)
