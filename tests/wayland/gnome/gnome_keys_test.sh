@@ -15,25 +15,9 @@ driver=$1 logger=$2 x_logger=$3
 dir=${TAVRINO_SESSION_DIR:?run inside gnome_session.sh}
 failures=0
 
-started=()
-stop_all() {
-  local i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    kill -TERM "${started[i]}" 2>/dev/null
-    wait "${started[i]}" 2>/dev/null
-  done
-}
-trap stop_all EXIT
+source "$(dirname "$0")/session_lib.sh"
+trap stop_started EXIT
 
-# poll SECONDS COMMAND...: every 20 ms until the command succeeds, at most SECONDS.
-poll() {
-  local tries=$(($1 * 50)); shift
-  while ((tries-- > 0)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.02
-  done
-  return 1
-}
 lines_at_least() { [ "$(wc -l <"$1")" -ge "$2" ]; }
 
 socat -d -d pty,raw,echo=0,link="$dir/tavrino-end" pty,raw,echo=0,link="$dir/scanner-end" \

@@ -56,30 +56,10 @@ if ((!inside)); then
 fi
 
 # Inside the session bus, as the session's user.
-started=()
-stop_session() {
-  local i pid
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  started=()
-}
-trap stop_session EXIT
+source "$(dirname "$script")/session_lib.sh"
+trap stop_started EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-
-# poll PID SECONDS COMMAND...: runs the command every 20 ms until it
-# succeeds; gives up after SECONDS, or at once when process PID has ended.
-poll() {
-  local pid=$1 tries=$(($2 * 50)); shift 2
-  while ((tries-- > 0)) && kill -0 "$pid" 2>/dev/null; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.02
-  done
-  return 1
-}
 
 log=$TAVRINO_SESSION_DIR/mutter.log
 wayland_socket_there() { [ -S "$XDG_RUNTIME_DIR/wayland-0" ]; }
@@ -91,8 +71,8 @@ remote_desktop_there() {
 
 mutter --wayland --headless --virtual-monitor 1024x768 >"$log" 2>&1 &
 started+=($!)
-if ! poll "${started[-1]}" 30 wayland_socket_there || ! poll "${started[-1]}" 30 xwayland_named ||
-  ! poll "${started[-1]}" 30 remote_desktop_there; then
+if ! poll_while "${started[-1]}" 30 wayland_socket_there || ! poll_while "${started[-1]}" 30 xwayland_named ||
+  ! poll_while "${started[-1]}" 30 remote_desktop_there; then
   cat "$log" >&2
   fail "mutter did not start"
 fi

@@ -22,15 +22,7 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 
-# poll SECONDS COMMAND...: every 20 ms until the command succeeds, at most SECONDS.
-poll() {
-  local tries=$(($1 * 50)); shift
-  while ((tries-- > 0)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.02
-  done
-  return 1
-}
+source "$(dirname "$0")/session_lib.sh"
 
 # check NAME STATE FAKE-OPTIONS SCAN DRIVER-OUTPUT CALLS: one run of the
 # driver typing SCAN (printf format) with the state folder STATE (a case
