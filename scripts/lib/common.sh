@@ -25,10 +25,13 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  qt6-base-dev libx11-dev libxtst-dev libgl-dev)
+  qt6-base-dev libx11-dev libxtst-dev libgl-dev qt6-declarative-dev)
 # The Linux program under a real window manager and tray.
 LINUX_TEST_PACKAGES=(xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xkb-data openbox trayer socat
   imagemagick xdotool fonts-dejavu-core fonts-dejavu-extra procps)
+# GNOME's compositor headless, with a session bus of its own, and a native
+# Wayland window that logs its keys.
+GNOME_TEST_PACKAGES=(mutter xwayland dbus-daemon dbus-bin qt6-wayland socat util-linux passwd)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis osslsigncode openssl)
