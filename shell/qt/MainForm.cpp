@@ -272,7 +272,7 @@ void TfrmTavrino::btnHideClick() { hideForm(); }
 
 void TfrmTavrino::CPDReceiveData(platform::SerialPort&, const std::uint8_t* DataPtr, std::uint32_t DataSize)
 {
-    relay::relayReceivedData(DataPtr, DataSize, *this, *this, desktop_, droppedScanNotice_);
+    relay::relayReceivedData(DataPtr, DataSize, *this, *this, *desktop_, droppedScanNotice_);
 }
 
 void TfrmTavrino::CPDConnectionLost()
