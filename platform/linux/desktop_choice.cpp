@@ -1,6 +1,7 @@
 #include "platform/linux/desktop_choice.h"
 #include "platform/linux/focus_only_desktop.h"
 #include "platform/linux/remote_desktop_parts.h"
+#include "platform/linux/toplevel_windows.h"
 #include "platform/linux/virtual_keyboard_input.h"
 #include "platform/linux/wayland_connection.h"
 #include "platform/linux/x_connection.h"
@@ -45,7 +46,10 @@ std::unique_ptr<Desktop> openPath(KeyPath path, const std::shared_ptr<wayland::C
     case KeyPath::VirtualKeyboard: {
         auto keys = std::make_unique<wayland::VirtualKeyboardInput>(compositor);
         auto display = std::make_shared<x11::Connection>();
-        return std::make_unique<ComposedDesktop>(std::move(keys), std::make_unique<x11::XWindows>(display));
+        std::unique_ptr<WindowAccess> windows = std::make_unique<x11::XWindows>(display);
+        if (compositor->offers("zwlr_foreign_toplevel_manager_v1"))
+            windows = std::make_unique<wayland::ToplevelWindows>(compositor, std::move(windows));
+        return std::make_unique<ComposedDesktop>(std::move(keys), std::move(windows));
     }
     case KeyPath::XWaylandOnly:
         return std::make_unique<xwayland::XWaylandOnlyDesktop>();

@@ -5,9 +5,9 @@
 #   tests/wayland/sway_session.sh [--no-tray] [--shots DIR] -- command args...
 #
 # The session: a headless sway (WLR_BACKENDS=headless, WLR_RENDERER=pixman,
-# one 1280x1024 output) with XWayland started at once and swaybar as the
-# StatusNotifierItem tray (unless --no-tray), inside a session bus of its
-# own (dbus-run-session). sway refuses to run as root: started as root, the
+# one 1280x1024 output, windows in tabs) with XWayland started at once and
+# swaybar as the StatusNotifierItem tray (unless --no-tray), inside a
+# session bus of its own (dbus-run-session). sway refuses to run as root: started as root, the
 # session and the command run as the plain user tavrino-wl, made here when
 # missing. The command gets WAYLAND_DISPLAY, DISPLAY, SWAYSOCK,
 # XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS of the session, and
@@ -55,6 +55,8 @@ if [ "${1:-}" = --inner ]; then
   unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
   {
     echo "output HEADLESS-1 resolution 1280x1024"
+    # One window in front and the others behind it, as at a till.
+    echo "workspace_layout tabbed"
     # Started with sway, not at the first X client, so that DISPLAY is there.
     echo "xwayland force"
     # What sway's own children see, for the command started beside it.

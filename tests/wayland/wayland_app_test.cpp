@@ -15,7 +15,17 @@ using namespace std::chrono_literals;
 using tests::waitUntil;
 
 const std::string DelayEntry = "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0"; // "Задержка"
-const std::string TillTitle = "Kassa 1";
+const std::string TitleEntry = "\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA \xE0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xF3\xE5"
+                               "\xEC\xEE\xE3\xEE \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xFF"; // "Заголовок активизируемого приложения"
+const std::string ActivateEntry =
+    "\xC0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5"; // "Активизировать приложение"
+const std::string MaximizeEntry =
+    "\xCC\xE0\xEA\xF1\xE8\xEC\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5"; // "Максимизировать приложение"
+const std::string Yes = "\xC4\xC0"; // "ДА"
+
+// The till program's window: "Касса 1" as Wayland has it, "КАССА 1" as the settings do.
+const std::string TillTitle = "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 1";
+const std::string TillTitleSetting = "\xCA\xC0\xD1\xD1\xC0 1";
 
 // Every press, release and repeat the window saw, in order.
 std::vector<std::string> eventsIn(const std::string& folder)
@@ -32,25 +42,29 @@ std::vector<std::string> eventsIn(const std::string& folder)
 class WaylandTavrino : public ::testing::Test {
 protected:
     // With the scanner plugged in, up to its item in the tray and the port open.
-    void startWithScanner()
+    void startWithScanner(tests::SettingsEntries activation = {})
     {
         run.plugScanner();
-        run.writeSettings({{"ComPort", run.tavrinoEnd()}, {"BaudRate", "9600"}, {DelayEntry, "10"}});
+        activation.insert(activation.end(), {{"ComPort", run.tavrinoEnd()}, {"BaudRate", "9600"}, {DelayEntry, "10"}});
+        run.writeSettings(activation);
         run.start();
         ASSERT_TRUE(waitUntil([&] { return tests::trayHasItemOf(run.pid()) && run.portOpen(); }, 15s))
             << run.standardError();
     }
 
-    // The till's window, with the focus.
-    std::unique_ptr<tests::LoggerProcess> till()
+    // A native window, with the focus (sway gives it to the newest).
+    std::unique_ptr<tests::LoggerProcess> till(const std::string& title = TillTitle)
     {
-        auto window = std::make_unique<tests::LoggerProcess>(run.folder(), tests::LoggerOptions{TillTitle});
-        const bool focused = waitUntil([&] {
-            const auto view = tests::swayViewTitled(TillTitle);
-            return view && view->focused;
-        });
-        if (!focused) throw std::runtime_error("the till's window did not get the focus");
+        auto window = std::make_unique<tests::LoggerProcess>(run.folder(), tests::LoggerOptions{title});
+        if (!waitUntil([&] { return focused(title); }))
+            throw std::runtime_error("the window \"" + title + "\" did not get the focus");
         return window;
+    }
+
+    static bool focused(const std::string& title)
+    {
+        const auto view = tests::swayViewTitled(title);
+        return view && view->focused;
     }
 
     tests::TavrinoRun run;
@@ -119,6 +133,22 @@ TEST_F(WaylandTavrino, EveryKeyIsReleasedAndNoneRepeats)
         expected.push_back("release " + key);
     }
     EXPECT_EQ(eventsIn(run.folder()), expected);
+}
+
+// sway takes no maximize request from another program: it is asked all
+// the same, and the keys do not wait for it.
+TEST_F(WaylandTavrino, TheTillComesForwardFromBehindAnotherWindowByItsTitle)
+{
+    auto target = till();
+    auto other = till("another program");
+    // The session's tabbed layout: the till is a tab behind the other one.
+    ASSERT_FALSE(tests::swayViewTitled(TillTitle)->visible);
+    startWithScanner({{TitleEntry, TillTitleSetting}, {ActivateEntry, Yes}, {MaximizeEntry, Yes}});
+    run.scan("12\r");
+    EXPECT_EQ(target->waitForKeys(3), (std::vector<std::string>{"1", "2", "Return"}));
+    EXPECT_TRUE(focused(TillTitle));
+    EXPECT_TRUE(other->keys().empty());
+    tests::screenshot("wayland-sway-activated");
 }
 
 TEST_F(WaylandTavrino, ASecondStartShowsTheRunningCopysWindow)
