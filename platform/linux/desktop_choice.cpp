@@ -1,5 +1,6 @@
 #include "platform/linux/desktop_choice.h"
 #include "platform/linux/focus_only_desktop.h"
+#include "platform/linux/kwin_fake_input_keys.h"
 #include "platform/linux/remote_desktop_parts.h"
 #include "platform/linux/toplevel_windows.h"
 #include "platform/linux/virtual_keyboard_input.h"
@@ -43,6 +44,12 @@ std::unique_ptr<Desktop> openPath(KeyPath path, const std::shared_ptr<wayland::C
         auto display = std::make_shared<x11::Connection>();
         return std::make_unique<FocusOnlyDesktop>(std::move(keys), std::make_unique<x11::XWindows>(display));
     }
+    case KeyPath::KwinFakeInput: {
+        auto keys = std::make_unique<wayland::KwinFakeInputKeys>(compositor);
+        std::unique_ptr<WindowAccess> windows = openKwinScriptWindows();
+        if (!windows) windows = std::make_unique<x11::XWindows>(std::make_shared<x11::Connection>());
+        return std::make_unique<ComposedDesktop>(std::move(keys), std::move(windows));
+    }
     case KeyPath::VirtualKeyboard: {
         auto keys = std::make_unique<wayland::VirtualKeyboardInput>(compositor);
         auto display = std::make_shared<x11::Connection>();
@@ -65,6 +72,8 @@ std::vector<KeyPath> keyPathsFor(const SessionFacts& facts)
     std::vector<KeyPath> paths;
     const std::set<std::string> desktops = listItems(facts.currentDesktop, ':');
     if (desktops.contains("GNOME")) paths.push_back(KeyPath::GnomeRemoteDesktop);
+    if (desktops.contains("KDE") && facts.offered.contains("org_kde_kwin_fake_input"))
+        paths.push_back(KeyPath::KwinFakeInput);
     if (facts.offered.contains("zwp_virtual_keyboard_manager_v1") && facts.offered.contains("wl_seat"))
         paths.push_back(KeyPath::VirtualKeyboard);
     paths.push_back(KeyPath::XWaylandOnly);

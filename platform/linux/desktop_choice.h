@@ -13,6 +13,7 @@ namespace platform::session {
 enum class KeyPath {
     X11,                // XTest on an X server
     GnomeRemoteDesktop, // mutter's remote-desktop session
+    KwinFakeInput,      // org_kde_kwin_fake_input (KDE Plasma)
     VirtualKeyboard,    // zwp_virtual_keyboard_v1 (wlroots)
     XWaylandOnly,       // XTest on XWayland: X11 windows only
 };

@@ -27,6 +27,12 @@ TEST(DesktopChoice, PathsFollowTheSessionAndWhatTheCompositorOffers)
         // labwc and others set no desktop name: the registry decides.
         {"unnamed wlroots", {true, "", Wlroots}, {KeyPath::VirtualKeyboard, KeyPath::XWaylandOnly}},
         {"gnome", {true, "ubuntu:GNOME", {"wl_seat"}}, {KeyPath::GnomeRemoteDesktop, KeyPath::XWaylandOnly}},
+        {"plasma", {true, "KDE", {"wl_seat", "org_kde_kwin_fake_input"}},
+         {KeyPath::KwinFakeInput, KeyPath::XWaylandOnly}},
+        // KWin offers fake input only to programs its desktop file names.
+        {"plasma, not offered", {true, "KDE", {"wl_seat"}}, {KeyPath::XWaylandOnly}},
+        // Fake input is KWin's own: another desktop offering it is not taken at its word.
+        {"fake input elsewhere", {true, "sway", {"org_kde_kwin_fake_input"}}, {KeyPath::XWaylandOnly}},
         // A name that only contains GNOME is another desktop.
         {"gnome-flashback", {true, "GNOME-Flashback", {"wl_seat"}}, {KeyPath::XWaylandOnly}},
         // A keyboard manager without a seat to put the keyboard on is no path.
