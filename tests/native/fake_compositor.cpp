@@ -60,7 +60,7 @@ void restore(const char* name, const std::string& value)
 
 } // namespace
 
-FakeCompositor::FakeCompositor()
+FakeCompositor::FakeCompositor(Answers answers)
     : savedRuntimeDir_(environment("XDG_RUNTIME_DIR")), savedDisplay_(environment("WAYLAND_DISPLAY"))
 {
     char folder[] = "/tmp/tavrino-fake-compositor.XXXXXX";
@@ -71,13 +71,15 @@ FakeCompositor::FakeCompositor()
     if (wl_display_add_socket(display_, "fake-compositor") != 0) throw std::runtime_error("no socket");
     setenv("WAYLAND_DISPLAY", "fake-compositor", 1);
     wl_global_create(display_, &org_kde_kwin_fake_input_interface, 4, this, bindFakeInput);
-    thread_ = std::thread([this] { wl_display_run(display_); });
+    if (answers == Answers::Yes) thread_ = std::thread([this] { wl_display_run(display_); });
 }
 
 FakeCompositor::~FakeCompositor()
 {
-    wl_display_terminate(display_);
-    thread_.join();
+    if (thread_.joinable()) {
+        wl_display_terminate(display_);
+        thread_.join();
+    }
     wl_display_destroy(display_);
     std::filesystem::remove_all(runtimeDir_);
     restore("XDG_RUNTIME_DIR", savedRuntimeDir_);

@@ -16,7 +16,9 @@ namespace tests {
 
 class FakeCompositor {
 public:
-    FakeCompositor();
+    // A compositor that never answers takes connections and reads nothing.
+    enum class Answers { Yes, Never };
+    explicit FakeCompositor(Answers answers = Answers::Yes);
     ~FakeCompositor();
     FakeCompositor(const FakeCompositor&) = delete;
     FakeCompositor& operator=(const FakeCompositor&) = delete;
