@@ -52,11 +52,9 @@ VirtualKeyboardInput::VirtualKeyboardInput(std::shared_ptr<Connection> connectio
     objects_->keyboard.reset(
         zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(objects_->manager.get(), objects_->seat.get()));
     zwp_virtual_keyboard_v1* keyboard = objects_->keyboard.get();
-    const Keymap keymap = usKeymap();
-    numLockMask_ = keymap.numLockMask;
-    const posix::UniqueFd file = keymapFile(keymap.text);
+    const posix::UniqueFd file = keymapFile(keymap_.text());
     zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, file.get(),
-                                   static_cast<std::uint32_t>(keymap.text.size() + 1));
+                                   static_cast<std::uint32_t>(keymap_.text().size() + 1));
     // The compositor takes a keyboard as the seat's at its first event, and
     // the window with the focus may lose the key that comes with the change:
     // so the change comes now, long before the first scan.
@@ -70,19 +68,29 @@ VirtualKeyboardInput::~VirtualKeyboardInput()
     connection_->flush();
 }
 
+void VirtualKeyboardInput::sendModifiers(const Modifiers& modifiers)
+{
+    zwp_virtual_keyboard_v1_modifiers(objects_->keyboard.get(), modifiers.depressed, modifiers.latched,
+                                      modifiers.locked, modifiers.group);
+    sent_ = modifiers;
+}
+
 bool VirtualKeyboardInput::pressKey(std::uint8_t virtualKey)
 {
     zwp_virtual_keyboard_v1* keyboard = objects_->keyboard.get();
     const auto position = keys::keyPositionOf(virtualKey);
     if (!position) return true;
-    // A keypad digit is a digit whatever Num Lock says, as on Windows: this
-    // keyboard's own Num Lock is locked for that key only.
-    const bool lockNumLock = position->needsNumLock && numLockMask_ != 0;
-    if (lockNumLock) zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, numLockMask_, 0);
+    // A keypad digit is a digit whatever Num Lock says, as on Windows: Num
+    // Lock is locked for that key only.
+    const Modifiers before = sent_;
+    const bool lockNumLock = position->needsNumLock && (before.locked & keymap_.numLockMask()) == 0;
+    if (lockNumLock) sendModifiers({before.depressed, before.latched, before.locked | keymap_.numLockMask(), before.group});
     // Released at once: a held key would repeat.
     zwp_virtual_keyboard_v1_key(keyboard, keyTime(), position->code, WL_KEYBOARD_KEY_STATE_PRESSED);
+    keymap_.keyChanged(position->code, true);
     zwp_virtual_keyboard_v1_key(keyboard, keyTime(), position->code, WL_KEYBOARD_KEY_STATE_RELEASED);
-    if (lockNumLock) zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
+    const Modifiers after = keymap_.keyChanged(position->code, false);
+    if (after != sent_) sendModifiers(after);
     // Events the compositor sends meanwhile are read, so that they never pile up.
     connection_->dispatchWaiting();
     return connection_->flush();

@@ -1,8 +1,11 @@
 #pragma once
 // Keys on wlroots compositors (sway, labwc, wayfire, Hyprland): one virtual
 // keyboard for the whole run, with a US keymap of its own, pressing each
-// byte's key by its place on the keyboard.
+// byte's key by its place on the keyboard. The compositor takes the
+// keyboard's modifiers from this side, so Caps Lock and Num Lock are kept
+// here and sent after each key that changes them.
 #include "platform/desktop.h"
+#include "platform/linux/us_keymap.h"
 #include <memory>
 
 namespace platform::wayland {
@@ -22,10 +25,13 @@ public:
 
 private:
     struct Objects;
+    void sendModifiers(const Modifiers& modifiers);
+
     // The connection goes last, after the objects made on it.
     std::shared_ptr<Connection> connection_;
     std::unique_ptr<Objects> objects_;
-    std::uint32_t numLockMask_ = 0;
+    UsKeymap keymap_;
+    Modifiers sent_; // what the compositor has of this keyboard's modifiers
 };
 
 } // namespace platform::wayland

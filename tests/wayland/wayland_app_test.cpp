@@ -102,6 +102,8 @@ TEST_F(WaylandTavrino, EachByteGivesTheKeyOfItsPlaceAndTheNeverPressedGiveNone)
         {"\x70\x7B", {"F1", "F12"}},
         // Ctrl, Shift, Alt, STX, ETX, the Windows key, Print Screen.
         {"\x11\x10\x12\x02\x03\x5B\x2C", {}},
+        // Caps Lock stays on across a keypad digit, whose Num Lock is its own.
+        {"\x14\x41\x61\x42\x14", {"Caps_Lock", "A", "KP_1", "B", "Caps_Lock"}},
         {"\x0D", {"Return"}},
     };
     std::string scan;
