@@ -3,13 +3,12 @@
 // byte, flushed, then a clock_nanosleep of the delay:
 //   reference_wayland_typist DELAY_MS DIGITS
 // Its keyboard and US keymap are made once, before the first key.
+#include "bench/linux/typist_arguments.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,11 +41,6 @@ std::uint32_t nowMs()
     return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }
 
-void pause(int milliseconds)
-{
-    const timespec delay{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    clock_nanosleep(CLOCK_MONOTONIC, 0, &delay, nullptr);
-}
 
 // KEY_1 is 2, up to KEY_9 at 10, and KEY_0 is 11.
 std::uint32_t codeOfDigit(char digit) { return digit == '0' ? 11 : static_cast<std::uint32_t>(digit - '1' + 2); }
@@ -55,13 +49,12 @@ std::uint32_t codeOfDigit(char digit) { return digit == '0' ? 11 : static_cast<s
 
 int main(int argc, char** argv)
 {
-    int delayMs = 0;
-    const std::string_view delayText = argc == 3 ? argv[1] : "";
-    const auto [end, error] = std::from_chars(delayText.data(), delayText.data() + delayText.size(), delayMs);
-    if (argc != 3 || error != std::errc() || end != delayText.data() + delayText.size() || delayMs < 0) {
+    const std::optional<int> delay = bench::typistDelay(argc, argv);
+    if (!delay) {
         std::fputs("usage: reference_wayland_typist DELAY_MS DIGITS\n", stderr);
         return 2;
     }
+    const int delayMs = *delay;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         std::fputs("reference_wayland_typist: no Wayland compositor\n", stderr);
@@ -94,7 +87,7 @@ int main(int argc, char** argv)
         zwp_virtual_keyboard_v1_key(keyboard, nowMs(), codeOfDigit(digit), WL_KEYBOARD_KEY_STATE_PRESSED);
         zwp_virtual_keyboard_v1_key(keyboard, nowMs(), codeOfDigit(digit), WL_KEYBOARD_KEY_STATE_RELEASED);
         wl_display_flush(display);
-        pause(delayMs);
+        bench::typistPause(delayMs);
     }
     // Everything sent has reached the compositor before the connection closes.
     wl_display_roundtrip(display);
