@@ -14,16 +14,21 @@ for script_test in "$TAVRINO_ROOT"/tests/scripts/*_test.sh; do
   bash "$script_test" || status=1
 done
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}" "${GNOME_TEST_PACKAGES[@]}" "${WINE_PACKAGES[@]}" \
+ensure_packages "${BUILD_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}" "${WAYLAND_TEST_PACKAGES[@]}" \
+  "${GNOME_TEST_PACKAGES[@]}" "${WINE_PACKAGES[@]}" \
   "${RELEASE_PACKAGES[@]}" || exit 1
 build_all || exit 1
 
 log "native tests"
-ctest --test-dir build/native --output-on-failure -j"$(nproc)" -LE 'x_session|gnome_session' || status=1
+ctest --test-dir build/native --output-on-failure -j"$(nproc)" -LE 'x_session|wayland_session|gnome_session' || status=1
 
 # Each starts an X session of its own; one at a time, as focus is timing-prone.
 log "the Linux program under Xvfb, openbox and trayer"
 ctest --test-dir build/native --output-on-failure -L x_session || status=1
+
+# Each starts a Wayland session of its own (headless sway), one at a time.
+log "the Linux program on Wayland: headless sway, XWayland and swaybar"
+ctest --test-dir build/native --output-on-failure -L wayland_session || status=1
 
 log "GNOME's remote-desktop keys under a headless mutter"
 ctest --test-dir build/native --output-on-failure -L gnome_session || status=1

@@ -2,14 +2,19 @@
 # Prints the CPU time the Linux Tavrino uses while connected to a pty with
 # nothing arriving (its tray icon animated, its port polled), against a
 # reference Qt program that steps a tray icon every 1500 ms and reads the
-# same kind of pty every 50 ms. Each runs alone on the same pty, in turns
+# same kind of pty every 50 ms. With BENCH_SESSION=wayland
+# (scripts/bench-wayland-idle.sh) under headless sway, where Tavrino also
+# holds its virtual keyboard and its connection to the compositor, and both
+# are X11 programs on XWayland with swaybar's StatusNotifierItem tray. Each runs alone on the same pty, in turns
 # that start with the other one each time: side by side on a small machine
 # their wake-ups would collide. CPU time from /proc/PID/stat (utime + stime,
 # in clock ticks) and, to the nanosecond, from the threads' schedstat: a
 # tick is 10 ms and each program uses about one in five seconds, hence a
 # minute each by default. Each turn's ratio is printed too: how far they
-# spread shows how far one run's figure can be trusted. Runs in a private X
-# session (Xvfb, openbox, a tray) and builds what it needs.
+# spread shows how far one run's figure can be trusted. Runs in a private
+# session (X: Xvfb, openbox, a tray) and builds what it needs. Each turn has
+# a cable of its own: a port that Tavrino held exclusively stays so for a
+# plain user's next open.
 #   scripts/bench-linux-idle.sh [seconds per program, 60] [turns, 3]
 set -u -o pipefail
 source "$(dirname "$0")/lib/common.sh"
@@ -21,9 +26,7 @@ TURNS=${2:-3}
 SETTLE=3 # past start-up, into the animation
 TICKS=$(getconf CLK_TCK)
 bench_start
-bench_cable scanner || exit 1
-port="$BENCH_DIR/scanner-tavrino-end"
-bench_app "$BENCH_DIR/app" "ComPort=$port" "BaudRate=9600" || exit 1
+bench_app "$BENCH_DIR/app" "ComPort=$BENCH_DIR/port" "BaudRate=9600" || exit 1
 
 slice=$(python3 -c "print($SECONDS_EACH / $TURNS)")
 declare -A ticks=([tavrino]=0 [reference]=0) nanoseconds=([tavrino]=0 [reference]=0)
@@ -31,6 +34,10 @@ declare -A turn_ns # NAME,TURN -> schedstat nanoseconds of that turn
 # measure NAME COMMAND...: one turn of the program, alone, connected and idle.
 measure() {
   local name=$1; shift
+  bench_cable "turn-$turn-$name" || exit 1
+  local cable=$BENCH_PID
+  local port="$BENCH_DIR/turn-$turn-$name-tavrino-end"
+  ln -sfn "$port" "$BENCH_DIR/port"
   bench_spawn "$@"
   local pid=$BENCH_PID
   bench_wait 20 bench_holds "$pid" "$port" || { log "$name did not open its port"; exit 1; }
@@ -40,6 +47,7 @@ measure() {
   sleep "$slice"
   local used_ticks=$(($(bench_cpu_ticks "$pid") - ticks_before)) used_ns=$(($(bench_cpu_ns "$pid") - ns_before))
   bench_stop "$pid"
+  bench_stop "$cable"
   ticks[$name]=$((ticks[$name] + used_ticks))
   nanoseconds[$name]=$((nanoseconds[$name] + used_ns))
   turn_ns[$name,$turn]=$used_ns
@@ -48,13 +56,13 @@ measure() {
   sleep 1 # the port and the tray settle before the next
 }
 
-log "connected and idle: $SECONDS_EACH s each, in $TURNS turns"
+log "connected and idle ($BENCH_SESSION): $SECONDS_EACH s each, in $TURNS turns"
 for ((turn = 1; turn <= TURNS; turn++)); do
   if ((turn % 2)); then
     measure tavrino "$BENCH_DIR/app/tavrino"
-    measure reference "$BENCH_BIN/reference_idle" "$port"
+    measure reference "$BENCH_BIN/reference_idle" "$BENCH_DIR/port"
   else
-    measure reference "$BENCH_BIN/reference_idle" "$port"
+    measure reference "$BENCH_BIN/reference_idle" "$BENCH_DIR/port"
     measure tavrino "$BENCH_DIR/app/tavrino"
   fi
 done

@@ -1,7 +1,13 @@
-# What the Linux benchmark scripts share: the build, the private X session,
+# What the Linux benchmark scripts share: the build, the private session,
 # Tavrino in a folder of its own with its settings beside it, a scanner on
 # a pty cable, and the CPU a process has used. Source it after
 # scripts/lib/common.sh; it defines functions only.
+#
+# BENCH_SESSION chooses the session: x11 (the default: Xvfb, openbox, a
+# tray) or wayland (headless sway with XWayland and swaybar, as the plain
+# user tavrino-wl when started as root; Tavrino types through its virtual
+# keyboard there, and the key logger is a native Wayland window).
+BENCH_SESSION=${BENCH_SESSION:-x11}
 
 # The native preset's build, or TAVRINO_BENCH_BUILD: another configured
 # build folder of the project (a Release one, say).
@@ -10,10 +16,20 @@ BENCH_BIN="$BENCH_BUILD/bench/linux"
 TAVRINO_BIN="$BENCH_BUILD/shell/qt/tavrino"
 KEY_LOGGER="$BENCH_BUILD/tests/linux/key_logger"
 BENCH_TARGETS=(tavrino key_logger minimal_tray reference_idle reference_typist tray_startup_probe pacing_report)
+if [ "$BENCH_SESSION" = wayland ]; then
+  # A native window, and a typist on a virtual keyboard of its own.
+  BENCH_KEY_LOGGER="$BENCH_BUILD/tests/wayland/wayland_key_logger"
+  BENCH_TYPIST="$BENCH_BIN/reference_wayland_typist"
+  BENCH_TARGETS+=(wayland_key_logger reference_wayland_typist)
+else
+  BENCH_KEY_LOGGER=$KEY_LOGGER
+  BENCH_TYPIST="$BENCH_BIN/reference_typist"
+fi
 
 # Builds the program, the key logger and the benchmark programs.
 bench_build() {
   ensure_packages "${BUILD_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}" python3 || return 1
+  if [ "$BENCH_SESSION" = wayland ]; then ensure_packages "${WAYLAND_TEST_PACKAGES[@]}" || return 1; fi
   cd "$TAVRINO_ROOT" || return 1
   if [ -n "${TAVRINO_BENCH_BUILD:-}" ]; then
     log "build of tavrino and the benchmark programs in $BENCH_BUILD"
@@ -24,8 +40,8 @@ bench_build() {
   cmake --build "$BENCH_BUILD" -j3 --target "${BENCH_TARGETS[@]}" >/dev/null || return 1
 }
 
-# Runs the calling script again inside a private X session (Xvfb, openbox,
-# a tray), with BENCH_IN_SESSION set; returns only when not in one yet.
+# Runs the calling script again inside a private session of BENCH_SESSION's
+# kind, with BENCH_IN_SESSION set; returns only when in one already.
 bench_enter_session() {
   [ -n "${BENCH_IN_SESSION:-}" ] && return 0
   local script
@@ -33,8 +49,25 @@ bench_enter_session() {
   bench_build || exit 1
   # Run again from the project's folder: a relative folder would be lost.
   [ -n "${TAVRINO_BENCH_BUILD:-}" ] && export TAVRINO_BENCH_BUILD="$BENCH_BUILD"
+  if [ "$BENCH_SESSION" = wayland ]; then
+    # The session starts from a clean environment: what the script needs
+    # is handed on. Qt programs are X11 programs on XWayland, as Tavrino is.
+    exec "$TAVRINO_ROOT/tests/wayland/sway_session.sh" -- env BENCH_IN_SESSION=1 BENCH_SESSION=wayland \
+      TAVRINO_BENCH_BUILD="$BENCH_BUILD" QT_QPA_PLATFORM=xcb bash "$script" "$@"
+  fi
   TAVRINO_KEY_LOGGER="$KEY_LOGGER" BENCH_IN_SESSION=1 \
     exec "$TAVRINO_ROOT/tests/linux/x_session.sh" -- bash "$script" "$@"
+}
+
+# bench_focus READY_FILE TITLE: the logging window of that ready file has
+# the keyboard focus. X: activated through the window manager; sway gives
+# it to the newest window by itself, and is asked until it has.
+bench_focus() {
+  if [ "$BENCH_SESSION" = wayland ]; then
+    bench_wait 10 bash -c "'$TAVRINO_ROOT/tests/wayland/sway_tree.py' | grep -qx '1 1 xdg_shell 0 $2'"
+  else
+    xdotool windowactivate --sync "$(cat "$1")" >/dev/null 2>&1
+  fi
 }
 
 BENCH_DIR=""
@@ -45,7 +78,9 @@ BENCH_PIDS=()
 bench_start() {
   BENCH_DIR=$(mktemp -d /tmp/tavrino-bench.XXXXXX) || exit 1
   mkdir -p "$BENCH_DIR/runtime" "$BENCH_DIR/config" "$BENCH_DIR/cache" && chmod 700 "$BENCH_DIR/runtime"
-  export XDG_RUNTIME_DIR="$BENCH_DIR/runtime" XDG_CONFIG_HOME="$BENCH_DIR/config" XDG_CACHE_HOME="$BENCH_DIR/cache"
+  export XDG_CONFIG_HOME="$BENCH_DIR/config" XDG_CACHE_HOME="$BENCH_DIR/cache"
+  # A Wayland session's runtime folder holds the compositor's socket.
+  [ "$BENCH_SESSION" = wayland ] || export XDG_RUNTIME_DIR="$BENCH_DIR/runtime"
   trap bench_finish EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM

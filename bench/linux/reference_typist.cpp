@@ -4,11 +4,10 @@
 //   reference_typist DELAY_MS BYTES
 // Bytes are read as Tavrino reads them: '0'-'9' are digits, 'A'-'Z' the
 // lower-case letters, carriage return is Return; others are skipped.
+#include "bench/linux/typist_arguments.h"
 #include "bench/linux/x_display.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <time.h>
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -22,23 +21,16 @@ KeySym keysymOf(unsigned char byte)
     return NoSymbol;
 }
 
-void pause(int milliseconds)
-{
-    const timespec delay{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    clock_nanosleep(CLOCK_MONOTONIC, 0, &delay, nullptr);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int delayMs = 0;
-    const std::string_view delayText = argc == 3 ? argv[1] : "";
-    const auto [end, error] = std::from_chars(delayText.data(), delayText.data() + delayText.size(), delayMs);
-    if (argc != 3 || error != std::errc() || end != delayText.data() + delayText.size() || delayMs < 0) {
+    const std::optional<int> delay = bench::typistDelay(argc, argv);
+    if (!delay) {
         std::fputs("usage: reference_typist DELAY_MS BYTES\n", stderr);
         return 2;
     }
+    const int delayMs = *delay;
     const bench::XDisplay display = bench::openDisplay();
     if (!display) {
         std::fputs("reference_typist: cannot open the X display\n", stderr);
@@ -52,7 +44,7 @@ int main(int argc, char** argv)
         XTestFakeKeyEvent(display.get(), code, True, CurrentTime);
         XTestFakeKeyEvent(display.get(), code, False, CurrentTime);
         XFlush(display.get());
-        pause(delayMs);
+        bench::typistPause(delayMs);
     }
     // Everything sent has reached the server before the connection closes.
     XSync(display.get(), False);

@@ -6,7 +6,7 @@
 #include "platform/linux/device_watch.h"
 #include "platform/linux/file_access.h"
 #include "platform/linux/serial_port.h"
-#include "platform/linux/x_desktop.h"
+#include "platform/linux/desktop_choice.h"
 #include "relay/dropped_scan_notice.h"
 #include "relay/link_control.h"
 #include "relay/reconnect.h"
@@ -96,17 +96,18 @@ private:
     void hideForm();
 
     // Components, released after the controls.
-    platform::x11::XDesktop desktop_;
+    // The way of typing and of reaching windows that this session offers.
+    std::unique_ptr<platform::Desktop> desktop_ = platform::session::chooseDesktop();
     platform::posix::PosixFileAccess files_;
     QtTimer pollTimer_{platform::SerialPort::PollingDelayMs};
     platform::posix::TermiosSerialPort CPD{pollTimer_};
     QtTimer Timer1{relay::TestCommand::DelayMs};
     QMenu PopupMenu1;
     TrayIcon TrayIcon1{application::title()};
-    relay::TestCommand testCommand_{Timer1, *this, desktop_};
+    relay::TestCommand testCommand_{Timer1, *this, *desktop_};
     relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
     QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
-    relay::Reconnect reconnect_{link_, *this, reconnectTimer_, desktop_, *this};
+    relay::Reconnect reconnect_{link_, *this, reconnectTimer_, *desktop_, *this};
     relay::DroppedScanNotice droppedScanNotice_{*this, relay::SystemName::Linux};
     platform::posix::DeviceWatch deviceWatch_;
     QSocketNotifier deviceNotifier_;

@@ -1,0 +1,77 @@
+// Windows on wlroots compositors, found and activated through the toplevel
+// list, against a compositor of the tests' own: sway takes no maximize
+// request from another program, and always activates.
+#include "fakes.h"
+#include "platform/linux/composed_desktop.h"
+#include "platform/linux/toplevel_windows.h"
+#include "platform/linux/wayland_connection.h"
+#include "relay/foreground_policy.h"
+#include "relay/window_activation.h"
+#include "tests/native/fake_compositor.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::wayland::Connection;
+using platform::wayland::ToplevelWindows;
+using tests::FakeCompositor;
+using tests::FakeToplevel;
+
+const std::string Till = "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 1"; // "Касса 1", as Wayland has it
+const std::string TillSetting = "\xCA\xC0\xD1\xD1\xC0 1";              // "КАССА 1", as the settings do
+
+// Keys from a fake, windows from the compositor.
+struct WaylandDesktop {
+    fakes::Timeline timeline;
+    platform::session::ComposedDesktop desktop{
+        std::make_unique<fakes::Desktop>(timeline),
+        std::make_unique<ToplevelWindows>(std::make_shared<Connection>(), std::make_unique<fakes::Desktop>(timeline))};
+};
+
+TEST(ToplevelWindows, TheWholeTitleIsLookedUpWithoutRegardToLetterCase)
+{
+    FakeCompositor compositor(FakeCompositor::Answers::Yes, {{"another program"}, {Till}});
+    WaylandDesktop wayland;
+    struct Case {
+        std::string setting;
+        bool found;
+    };
+    const Case cases[] = {
+        {TillSetting, true},
+        {"\xEA\xE0\xF1\xF1\xE0 1", true}, // "касса 1"
+        {"\xCA\xE0\xF1\xF1\xE0", false},  // "Касса": part of the title
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wayland.desktop.findTopLevelWindow(c.setting) != 0, c.found) << c.setting;
+}
+
+TEST(ToplevelWindows, TheTillIsActivatedOnTheSeatThenMaximized)
+{
+    FakeCompositor compositor(FakeCompositor::Answers::Yes, {{"another program", false, true}, {Till}});
+    WaylandDesktop wayland;
+    relay::activateTargetWindow(TillSetting, /*maximize=*/true, wayland.desktop);
+    EXPECT_EQ(compositor.waitForRequests(2), (std::vector<std::string>{"activate " + Till, "set_maximized " + Till}));
+}
+
+TEST(ToplevelWindows, AMinimizedTillIsRestoredAndActivated)
+{
+    FakeCompositor compositor(FakeCompositor::Answers::Yes, {{Till, /*minimized=*/true}});
+    WaylandDesktop wayland;
+    const platform::WindowHandle till = wayland.desktop.findTopLevelWindow(TillSetting);
+    EXPECT_EQ(relay::bringForward(till, wayland.desktop), relay::Forward::Brought);
+    EXPECT_EQ(compositor.requests(), (std::vector<std::string>{"unset_minimized " + Till, "activate " + Till}));
+}
+
+// The keys then go where the focus is, as when no window has the title.
+TEST(ToplevelWindows, ACompositorThatNeverActivatesIsWaitedForOnlyWithinTheBound)
+{
+    FakeCompositor compositor(FakeCompositor::Answers::Yes, {{"another program", false, true}, {Till}},
+                              FakeCompositor::Activation::Ignored);
+    WaylandDesktop wayland;
+    const platform::WindowHandle till = wayland.desktop.findTopLevelWindow(TillSetting);
+    EXPECT_EQ(relay::bringForward(till, wayland.desktop), relay::Forward::NotBrought);
+    EXPECT_EQ(compositor.requests().front(), "activate " + Till);
+}
+
+} // namespace

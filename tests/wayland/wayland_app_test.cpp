@@ -1,0 +1,169 @@
+// The Linux Tavrino as a person uses it on a wlroots desktop: headless sway
+// with XWayland and swaybar as the tray. A pty is the scanner; the till is a
+// native Wayland window that logs the keys it receives.
+#include "tests/linux/logger_process.h"
+#include "tests/linux/tavrino_run.h"
+#include "tests/wayland/sway_screen.h"
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tests::waitUntil;
+
+const std::string DelayEntry = "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0"; // "Задержка"
+const std::string TitleEntry = "\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA \xE0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xF3\xE5"
+                               "\xEC\xEE\xE3\xEE \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xFF"; // "Заголовок активизируемого приложения"
+const std::string ActivateEntry =
+    "\xC0\xEA\xF2\xE8\xE2\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5"; // "Активизировать приложение"
+const std::string MaximizeEntry =
+    "\xCC\xE0\xEA\xF1\xE8\xEC\xE8\xE7\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5"; // "Максимизировать приложение"
+const std::string Yes = "\xC4\xC0"; // "ДА"
+
+// The till program's window: "Касса 1" as Wayland has it, "КАССА 1" as the settings do.
+const std::string TillTitle = "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 1";
+const std::string TillTitleSetting = "\xCA\xC0\xD1\xD1\xC0 1";
+
+// Every press, release and repeat the window saw, in order.
+std::vector<std::string> eventsIn(const std::string& folder)
+{
+    std::vector<std::string> events;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.path().string().ends_with(".log.events")) continue;
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);) events.push_back(line);
+    }
+    return events;
+}
+
+class WaylandTavrino : public ::testing::Test {
+protected:
+    // With the scanner plugged in, up to its item in the tray and the port open.
+    void startWithScanner(tests::SettingsEntries activation = {})
+    {
+        run.plugScanner();
+        activation.insert(activation.end(), {{"ComPort", run.tavrinoEnd()}, {"BaudRate", "9600"}, {DelayEntry, "10"}});
+        run.writeSettings(activation);
+        run.start();
+        ASSERT_TRUE(waitUntil([&] { return tests::trayHasItemOf(run.pid()) && run.portOpen(); }, 15s))
+            << run.standardError();
+    }
+
+    // A native window, with the focus (sway gives it to the newest).
+    std::unique_ptr<tests::LoggerProcess> till(const std::string& title = TillTitle)
+    {
+        auto window = std::make_unique<tests::LoggerProcess>(run.folder(), tests::LoggerOptions{title});
+        if (!waitUntil([&] { return focused(title); }))
+            throw std::runtime_error("the window \"" + title + "\" did not get the focus");
+        return window;
+    }
+
+    static bool focused(const std::string& title)
+    {
+        const auto view = tests::swayViewTitled(title);
+        return view && view->focused;
+    }
+
+    tests::TavrinoRun run;
+};
+
+TEST_F(WaylandTavrino, ScansOneAfterAnotherReachTheNativeWindowFromTheirFirstKey)
+{
+    auto target = till();
+    ASSERT_EQ(tests::swayViewTitled(TillTitle)->shell, "xdg_shell");
+    startWithScanner();
+    // A NUL byte among them is dropped.
+    run.scan(std::string("400638\x00" "1AZ\r", 11));
+    ASSERT_EQ(target->waitForKeys(10),
+              (std::vector<std::string>{"4", "0", "0", "6", "3", "8", "1", "a", "z", "Return"}));
+    run.scan("12\r");
+    run.scan("90\r");
+    EXPECT_EQ(target->waitForKeys(16),
+              (std::vector<std::string>{"4", "0", "0", "6", "3", "8", "1", "a", "z", "Return", "1", "2", "Return",
+                                        "9", "0", "Return"}));
+    tests::screenshot("wayland-sway-scan");
+}
+
+TEST_F(WaylandTavrino, EachByteGivesTheKeyOfItsPlaceAndTheNeverPressedGiveNone)
+{
+    struct Row {
+        std::string bytes;
+        std::vector<std::string> keys;
+    };
+    const Row rows[] = {
+        {"\x61", {"KP_1"}},   // a keypad digit is a digit whatever Num Lock says
+        {"\x6E", {"KP_Decimal"}},
+        {"\x6B", {"KP_Add"}}, // no Num Lock needed
+        {"\xBD\xBE\xBA", {"minus", "period", "semicolon"}},
+        {"\x09\x20\x08", {"Tab", "space", "BackSpace"}},
+        {"\x70\x7B", {"F1", "F12"}},
+        // Ctrl, Shift, Alt, STX, ETX, the Windows key, Print Screen.
+        {"\x11\x10\x12\x02\x03\x5B\x2C", {}},
+        // Caps Lock stays on across a keypad digit, whose Num Lock is its own.
+        {"\x14\x41\x61\x42\x14", {"Caps_Lock", "A", "KP_1", "B", "Caps_Lock"}},
+        {"\x0D", {"Return"}},
+    };
+    std::string scan;
+    std::vector<std::string> expected;
+    for (const Row& row : rows) {
+        scan += row.bytes;
+        expected.insert(expected.end(), row.keys.begin(), row.keys.end());
+    }
+    auto target = till();
+    startWithScanner();
+    run.scan(scan);
+    EXPECT_EQ(target->waitForKeys(expected.size()), expected);
+    // The key after the never-pressed ones is a plain key: nothing held down.
+    const std::vector<std::string> events = eventsIn(run.folder());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "release Return");
+}
+
+TEST_F(WaylandTavrino, EveryKeyIsReleasedAndNoneRepeats)
+{
+    auto target = till();
+    startWithScanner();
+    run.scan("1234567890\r");
+    ASSERT_EQ(target->waitForKeys(11).size(), 11u);
+    ASSERT_TRUE(waitUntil([&] { return eventsIn(run.folder()).size() >= 22; }));
+    std::vector<std::string> expected;
+    for (const std::string key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Return"}) {
+        expected.push_back("press " + key);
+        expected.push_back("release " + key);
+    }
+    EXPECT_EQ(eventsIn(run.folder()), expected);
+}
+
+// sway takes no maximize request from another program: it is asked all
+// the same, and the keys do not wait for it.
+TEST_F(WaylandTavrino, TheTillComesForwardFromBehindAnotherWindowByItsTitle)
+{
+    auto target = till();
+    auto other = till("another program");
+    // The session's tabbed layout: the till is a tab behind the other one.
+    ASSERT_FALSE(tests::swayViewTitled(TillTitle)->visible);
+    startWithScanner({{TitleEntry, TillTitleSetting}, {ActivateEntry, Yes}, {MaximizeEntry, Yes}});
+    run.scan("12\r");
+    EXPECT_EQ(target->waitForKeys(3), (std::vector<std::string>{"1", "2", "Return"}));
+    EXPECT_TRUE(focused(TillTitle));
+    EXPECT_TRUE(other->keys().empty());
+    tests::screenshot("wayland-sway-activated");
+}
+
+TEST_F(WaylandTavrino, ASecondStartShowsTheRunningCopysWindow)
+{
+    startWithScanner();
+    tests::ChildProcess second({run.program()});
+    EXPECT_EQ(second.waitForExit(15s), 0);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto view = tests::swayViewTitled("Tavrino");
+        return view && view->visible && view->shell == "xwayland";
+    }, 10s));
+    EXPECT_TRUE(run.app().running());
+    tests::screenshot("wayland-sway-window");
+}
+
+} // namespace
