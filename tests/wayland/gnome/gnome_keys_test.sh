@@ -2,7 +2,7 @@
 # GNOME's remote-desktop keys as a till would use them, in a mutter session
 # of gnome_session.sh: a scanner (one end of a socat pty pair) sends scans,
 # gnome_keys_driver types them through mutter's remote-desktop session into
-# a native Wayland window (wayland_key_logger), and the window's log must
+# a native Wayland window (key_code_logger), and the window's log must
 # hold exactly the keys of each scan, each pressed and released once, from
 # the first key of the first scan on.
 #

@@ -1,7 +1,7 @@
-// wayland_key_logger: a native Wayland window (Qt on its wayland platform)
+// key_code_logger: a native Wayland window (Qt on its wayland platform)
 // that writes down every key it receives.
 //
-//   QT_QPA_PLATFORM=wayland wayland_key_logger --log FILE --title TITLE
+//   QT_QPA_PLATFORM=wayland key_code_logger --log FILE --title TITLE
 //
 // Each key event becomes one line of FILE, flushed at once:
 //
@@ -60,12 +60,12 @@ int main(int argc, char** argv)
         else if (arguments[i] == "--title") title = arguments[i + 1];
     }
     if (logPath.isEmpty() || title.isEmpty()) {
-        std::fprintf(stderr, "usage: wayland_key_logger --log FILE --title TITLE\n");
+        std::fprintf(stderr, "usage: key_code_logger --log FILE --title TITLE\n");
         return 2;
     }
     LoggingWindow window(logPath);
     if (!window.openLog()) {
-        std::fprintf(stderr, "wayland_key_logger: cannot write %s\n", qPrintable(logPath));
+        std::fprintf(stderr, "key_code_logger: cannot write %s\n", qPrintable(logPath));
         return 1;
     }
     window.setWindowTitle(title);
