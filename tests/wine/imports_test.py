@@ -62,7 +62,7 @@ IN_WINDOWS_10_1507 = {
             "ReleaseSemaphore RemoveVectoredExceptionHandler ResetEvent ResumeThread RtlCaptureContext "
             "RtlLookupFunctionEntry RtlUnwindEx RtlVirtualUnwind SetCommState SetCommTimeouts SetEvent "
             "SetLastError SetProcessAffinityMask SetThreadContext SetThreadPriority "
-            "SetUnhandledExceptionFilter SetWaitableTimer SetupComm Sleep SuspendThread TlsAlloc "
+            "SetUnhandledExceptionFilter SetWaitableTimer SetupComm Sleep SuspendThread TerminateProcess TlsAlloc "
             "TlsGetValue TlsSetValue TryEnterCriticalSection VirtualProtect VirtualQuery "
             "WaitForMultipleObjects WaitForSingleObject WideCharToMultiByte WriteFile lstrcmpiW",
         "Windows Vista": "CreateWaitableTimerExW GetTickCount64 LCMapStringEx QueryFullProcessImageNameW",
@@ -89,7 +89,7 @@ IN_WINDOWS_10_1507 = {
             "AdjustWindowRectEx AllowSetForegroundWindow AppendMenuW AttachThreadInput CreateIconIndirect "
             "CreatePopupMenu CreateWindowExW DefWindowProcW DestroyIcon DestroyMenu DestroyWindow "
             "DispatchMessageW EnumWindows FillRect FindWindowW GetClassNameW GetClientRect GetCursorPos "
-            "GetDC GetDlgCtrlID GetFocus GetForegroundWindow GetGUIThreadInfo GetKeyboardLayout "
+            "GetAsyncKeyState GetDC GetDlgCtrlID GetFocus GetForegroundWindow GetGUIThreadInfo GetKeyboardLayout "
             "GetLastActivePopup GetMessageW GetMonitorInfoW GetParent GetSysColorBrush GetSystemMetrics "
             "GetWindow GetWindowLongPtrW GetWindowRect GetWindowTextLengthW GetWindowTextW "
             "GetWindowThreadProcessId InvalidateRect IsChild IsDialogMessageW IsHungAppWindow IsIconic "
