@@ -88,8 +88,9 @@ IN_WINDOWS_10_1507 = {
         "Windows 2000 Professional or Windows XP":
             "AdjustWindowRectEx AllowSetForegroundWindow AppendMenuW AttachThreadInput CreateIconIndirect "
             "CreatePopupMenu CreateWindowExW DefWindowProcW DestroyIcon DestroyMenu DestroyWindow "
-            "DispatchMessageW EnumWindows FillRect FindWindowW GetClassNameW GetClientRect GetCursorPos "
-            "GetAsyncKeyState GetDC GetDlgCtrlID GetFocus GetForegroundWindow GetGUIThreadInfo GetKeyboardLayout "
+            "DispatchMessageW EnumWindows FillRect FindWindowW GetAsyncKeyState GetClassNameW GetClientRect "
+            "GetCursorPos GetKeyState "
+            "GetDC GetDlgCtrlID GetFocus GetForegroundWindow GetGUIThreadInfo GetKeyboardLayout "
             "GetLastActivePopup GetMessageW GetMonitorInfoW GetParent GetSysColorBrush GetSystemMetrics "
             "GetWindow GetWindowLongPtrW GetWindowRect GetWindowTextLengthW GetWindowTextW "
             "GetWindowThreadProcessId InvalidateRect IsChild IsDialogMessageW IsHungAppWindow IsIconic "
