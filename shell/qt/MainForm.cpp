@@ -61,7 +61,8 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
               options.instance->listen(application::guardedSlot([this] { startup_.showRequested(); }),
                                        application::guardedSlot([this] { N2Click(); }));
           },
-          [this, &options] { addTrayIcon(options.trayRetryBound); },
+          [this, &options] { return TrayIcon1.add(options.trayRetryBound); },
+          [this] { TrayIcon1.addWhenATrayAppears(); },
           [this] { buildControls(); },
           [this] { FormCreate(); },
           [this] { N1Click(); },
@@ -101,11 +102,6 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
 }
 
 TfrmTavrino::~TfrmTavrino() { application::setMainWindow(nullptr); }
-
-void TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
-{
-    if (!TrayIcon1.add(retryBound)) throw TrayIconError();
-}
 
 void TfrmTavrino::buildControls()
 {

@@ -28,14 +28,10 @@ namespace shell::qt {
 
 class SingleInstance;
 
-// No tray came within the retry bound.
-class TrayIconError : public std::runtime_error {
-public:
-    TrayIconError() : std::runtime_error("Cannot create shell notification icon") {}
-};
-
 struct StartupOptions {
-    // At log-on the panel may come after this program: wait this long for it.
+    // At log-on the panel may come after this program: wait this long for it
+    // before the settings and the port; then run on without the icon until
+    // a tray appears.
     std::chrono::milliseconds trayRetryBound{30000};
     // When given, later copies of the program reach this one.
     SingleInstance* instance = nullptr;
@@ -48,8 +44,8 @@ class TfrmTavrino final : public QWidget,
                           public platform::MessageBoxes,
                           public platform::Notifier {
 public:
-    // Builds the window hidden, adds the tray icon, then runs FormCreate.
-    // Throws TrayIconError when no tray comes in time.
+    // Builds the window hidden, adds the tray icon (or gives up waiting for a
+    // tray), then runs FormCreate.
     explicit TfrmTavrino(const StartupOptions& options = {});
     ~TfrmTavrino() override;
 
@@ -89,7 +85,6 @@ private:
 
     void buildControls();
     void layOut();
-    void addTrayIcon(std::chrono::milliseconds retryBound);
     void watchPort();
     void onDeviceEvents();
     void showForm();
