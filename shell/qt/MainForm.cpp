@@ -245,7 +245,11 @@ void TfrmTavrino::inform(const std::string& title, const std::string& text)
 
 void TfrmTavrino::FormCreate()
 {
-    loadThenConnect(*this, files_, [this] { btnConnectClick(); },
+    loadThenConnect(*this, files_,
+                    [this] {
+                        reconnect_.connectAtStartUp();
+                        watchPort();
+                    },
                     [](const std::exception& error) { application::showException(error); });
 }
 

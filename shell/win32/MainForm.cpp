@@ -362,9 +362,9 @@ void TfrmTavrino::inform(const std::string& title, const std::string& text)
 
 void TfrmTavrino::FormCreate()
 {
-    // The handler itself: a click message may be ignored by a window that
-    // is hidden and was never active.
-    loadThenConnect(*this, files_, [this] { btnConnectClick(); },
+    // The connect itself, not a click message: a click may be ignored by a
+    // window that is hidden and was never active.
+    loadThenConnect(*this, files_, [this] { reconnect_.connectAtStartUp(); },
                     [](const std::exception& error) { application::showException(error); });
 }
 

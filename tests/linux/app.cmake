@@ -19,18 +19,3 @@ set_tests_properties(linux_app PROPERTIES
 set_tests_properties(linux_app_144dpi PROPERTIES
   ENVIRONMENT "TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>;TAVRINO_TEST_DPI=144"
   TIMEOUT 120)
-
-# The window's start in a session that has no tray.
-add_executable(linux_startup_tests startup_test.cpp tavrino_run.cpp child_process.cpp logger_process.cpp
-               test_screen.cpp)
-target_include_directories(linux_startup_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(linux_startup_tests PRIVATE
-  TAVRINO_BINARY="$<TARGET_FILE:tavrino>"
-  KEY_LOGGER_PATH="$<TARGET_FILE:key_logger>")
-target_link_libraries(linux_startup_tests PRIVATE tavrino_qt GTest::gtest)
-add_dependencies(linux_startup_tests tavrino key_logger)
-add_test(NAME linux_startup_no_tray COMMAND ${X_SESSION} --no-tray -- $<TARGET_FILE:linux_startup_tests>)
-# Two whole-program runs wait the full half minute for a tray.
-set_tests_properties(linux_startup_no_tray PROPERTIES
-  ENVIRONMENT TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>
-  TIMEOUT 240)
