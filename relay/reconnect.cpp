@@ -58,6 +58,12 @@ void Reconnect::portRemoved(const std::string& portName)
     if (link_.isOpenOn(portName)) connectionLost();
 }
 
+void Reconnect::reopenNow()
+{
+    startRetrying();
+    retry();
+}
+
 void Reconnect::connectClicked()
 {
     if (link_.isOpen() && reopenedAt_ && clock_.nowMs() - *reopenedAt_ < ClickAfterReopenMs) return;

@@ -45,6 +45,8 @@ public:
     // Windows announced that a port is gone: if it is the open one, that is
     // a loss at once (some drivers keep answering on a removed device).
     void portRemoved(const std::string& portName);
+    // Opens the port of the window now, and retries quietly until it opens.
+    void reopenNow();
     // The user clicked the connect button: the user decides from here on.
     void connectClicked();
     // The program ends.

@@ -26,9 +26,10 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   qt6-base-dev libx11-dev libxtst-dev libgl-dev)
-# The Linux program under a real window manager and tray.
+# The Linux program under a real window manager and tray; a bus of the
+# tests' own stands in for the system bus.
 LINUX_TEST_PACKAGES=(xvfb xauth x11-utils x11-xserver-utils openbox trayer socat imagemagick xdotool
-  fonts-dejavu-core procps)
+  fonts-dejavu-core procps dbus-daemon)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis osslsigncode openssl)

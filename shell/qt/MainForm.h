@@ -9,6 +9,7 @@
 #include "platform/linux/x_desktop.h"
 #include "relay/dropped_scan_notice.h"
 #include "relay/link_control.h"
+#include "relay/link_interruptions.h"
 #include "relay/reconnect.h"
 #include "relay/test_command.h"
 #include "shell/common/form_rules.h"
@@ -16,6 +17,7 @@
 #include "shell/qt/application.h"
 #include "shell/qt/form_controls.h"
 #include "shell/qt/qt_timer.h"
+#include "shell/qt/sleep_watch.h"
 #include "shell/qt/tray_icon.h"
 #include <QMenu>
 #include <QSocketNotifier>
@@ -103,6 +105,8 @@ private:
     QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
     relay::Reconnect reconnect_{link_, *this, reconnectTimer_, desktop_, *this};
     relay::DroppedScanNotice droppedScanNotice_{*this};
+    relay::LinkInterruptions interruptions_{link_, reconnect_};
+    SleepWatch sleepWatch_{application::guardedSlot([this] { interruptions_.resumed(); })};
     platform::posix::DeviceWatch deviceWatch_;
     QSocketNotifier deviceNotifier_;
     Startup startup_;

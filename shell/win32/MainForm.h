@@ -11,13 +11,16 @@
 #include "platform/win32/window_timer.h"
 #include "relay/dropped_scan_notice.h"
 #include "relay/link_control.h"
+#include "relay/link_interruptions.h"
 #include "relay/live_settings.h"
 #include "relay/reconnect.h"
 #include "relay/test_command.h"
 #include "shell/common/form_rules.h"
 #include "shell/common/startup.h"
+#include "shell/win32/application.h"
 #include "shell/win32/image_list.h"
 #include "shell/win32/popup_menu.h"
+#include "shell/win32/system_events.h"
 #include "shell/win32/tray_icon.h"
 #include <chrono>
 #include <memory>
@@ -124,6 +127,12 @@ private:
     platform::win32::WindowTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
     relay::Reconnect reconnect_{link_, *this, reconnectTimer_, desktop_, *this};
     relay::DroppedScanNotice droppedScanNotice_{*this};
+    relay::LinkInterruptions interruptions_{link_, reconnect_};
+    SystemEvents systemEvents_{{
+        [this] { application::guarded([this] { interruptions_.resumed(); }); },
+        [this] { application::guarded([this] { interruptions_.sessionLeft(); }); },
+        [this] { application::guarded([this] { interruptions_.sessionBack(); }); },
+    }};
 
     std::unique_ptr<platform::win32::UtilityWindow> instanceWindow_;
     platform::win32::UniqueFont font_;

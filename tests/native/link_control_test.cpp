@@ -1,6 +1,7 @@
 #include "relay/link_control.h"
 #include "relay/reconnect.h"
 #include "tests/native/fakes.h"
+#include "tests/native/link_on_fake_time.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -153,23 +154,11 @@ TEST(LinkControl, ALostConnectionShowsTheClosedStateWithoutABox)
     EXPECT_EQ(timeline.back(), "animate on");
 }
 
-// A link on COM4 at 9600 with its retry timer, and the clock, on fake time.
-class LinkWithRetries : public ::testing::Test {
+// A link open on COM4 at 9600, with its retry timer and the clock on fake time.
+class LinkWithRetries : public LinkOnFakeTime {
 protected:
-    Timeline timeline;
-    fakes::SerialPort port{timeline};
-    fakes::Settings settings;
-    fakes::LinkView view{timeline, Connect};
-    relay::LinkControl link{port, settings, view, view, view};
-    fakes::Clock clock;
-    fakes::Timer timer{relay::Reconnect::RetryIntervalMs, clock};
-    fakes::Notifier notifier{timeline};
-    relay::Reconnect reconnect{link, settings, timer, clock, notifier};
-
     void SetUp() override
     {
-        settings.port = "COM4";
-        settings.baud = "9600";
         link.toggle();
         timeline.clear();
     }
@@ -380,14 +369,7 @@ TEST(ReconnectWithoutLoss, AFailedOpenIsNeverRetried)
 }
 
 // COM4 at 9600 before the start-up connect.
-class StartUpConnect : public LinkWithRetries {
-protected:
-    void SetUp() override
-    {
-        settings.port = "COM4";
-        settings.baud = "9600";
-    }
-};
+using StartUpConnect = LinkOnFakeTime;
 
 const std::string Com4Box = "box '" + Box + "\"COM4\".\r\n" + Second + "' '" + ErrorCaption + "' 0x30";
 
