@@ -24,9 +24,20 @@ Reconnect::Reconnect(LinkControl& link, const LiveSettings& settings, platform::
     timer_.setInterval(intervalMs_);
 }
 
+void Reconnect::connectAtStartUp()
+{
+    link_.toggle();
+    if (!link_.isOpen()) startRetrying();
+}
+
 void Reconnect::connectionLost()
 {
     link_.connectionLost();
+    startRetrying();
+}
+
+void Reconnect::startRetrying()
+{
     toldAbout_.clear();
     setInterval(RetryIntervalMs);
     timer_.setEnabled(true);
@@ -45,6 +56,12 @@ void Reconnect::portArrived(const std::string& portName)
 void Reconnect::portRemoved(const std::string& portName)
 {
     if (link_.isOpenOn(portName)) connectionLost();
+}
+
+void Reconnect::reopenNow()
+{
+    startRetrying();
+    retry();
 }
 
 void Reconnect::connectClicked()

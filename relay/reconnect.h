@@ -1,8 +1,9 @@
 #pragma once
 // A scanner that is unplugged and plugged in again comes back by itself:
-// after a lost connection (and only then) the port is reopened quietly, at
-// once when a port arrives and otherwise every two seconds, until it opens
-// or the user takes over with the connect button.
+// after a lost connection, or a start-up connect that failed (a USB adapter
+// plugged in after log-on, a port another session still holds), the port is
+// reopened quietly, at once when a port arrives and otherwise every two
+// seconds, until it opens or the user takes over with the connect button.
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/timer.h"
@@ -32,6 +33,9 @@ public:
     Reconnect(LinkControl& link, const LiveSettings& settings, platform::Timer& timer,
               platform::Clock& clock, platform::Notifier& notifier);
 
+    // The automatic connect at start-up: as a click, with its warning box,
+    // and when the port does not open, quiet retries after the box.
+    void connectAtStartUp();
     // The open port failed: show the closed state and start retrying.
     void connectionLost();
     // Windows announced a serial port: retry now, if retrying at all. A port
@@ -41,6 +45,8 @@ public:
     // Windows announced that a port is gone: if it is the open one, that is
     // a loss at once (some drivers keep answering on a removed device).
     void portRemoved(const std::string& portName);
+    // Opens the port of the window now, and retries quietly until it opens.
+    void reopenNow();
     // The user clicked the connect button: the user decides from here on.
     void connectClicked();
     // The program ends.
@@ -49,6 +55,7 @@ public:
     unsigned retryIntervalMs() const { return intervalMs_; }
 
 private:
+    void startRetrying();
     void retry();
     void setInterval(unsigned intervalMs);
 

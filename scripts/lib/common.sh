@@ -27,9 +27,11 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   qt6-base-dev libx11-dev libxtst-dev libgl-dev qt6-declarative-dev libwayland-dev libwayland-bin
   libxkbcommon-dev pkg-config)
-# The Linux program under a real window manager and tray.
+# The Linux program under a real window manager and tray; a bus of the
+# tests' own stands in for the system bus.
 LINUX_TEST_PACKAGES=(xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xkb-data openbox trayer socat
-  imagemagick xdotool fonts-dejavu-core fonts-dejavu-extra procps)
+  imagemagick xdotool fonts-dejavu-core fonts-dejavu-extra procps
+  dbus-daemon)
 # The Linux program on a Wayland desktop: headless sway with XWayland and
 # swaybar, a session bus, native Qt windows, screenshots.
 WAYLAND_TEST_PACKAGES=(sway xwayland dbus dbus-bin qt6-wayland grim python3 util-linux passwd socat procps

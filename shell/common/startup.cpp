@@ -5,7 +5,7 @@ namespace shell {
 void Startup::run()
 {
     steps_.listenForOtherCopies();
-    steps_.addTrayIcon();
+    if (!steps_.addTrayIcon()) steps_.addTrayIconWhenATrayAppears();
     steps_.buildControls();
     steps_.formCreate();
     ready_ = true;

@@ -1,9 +1,12 @@
 #pragma once
 // The order in which the program starts, whatever the toolkit: reachable by
 // later copies first (a slow log-on may start one while this one still
-// waits for the tray), then the tray icon, the controls, and FormCreate
-// (settings, then the automatic connect). A later copy's request to show
-// the window that comes before FormCreate has run is kept until then.
+// waits for the tray), then the wait for the tray, the controls, and
+// FormCreate (settings, then the automatic connect). A till whose tray never
+// comes (a kiosk shell, a desktop without one) still relays its scans: the
+// program runs on without the icon, which is added once a tray appears. A
+// later copy's request to show the window that comes before FormCreate has
+// run is kept until then.
 #include <functional>
 
 namespace shell {
@@ -12,7 +15,10 @@ class Startup {
 public:
     struct Steps {
         std::function<void()> listenForOtherCopies;
-        std::function<void()> addTrayIcon; // throws when there is no tray
+        // Waits a bounded time for the tray; true when the icon is in it.
+        std::function<bool()> addTrayIcon;
+        // None came: from now on the icon is added as soon as a tray appears.
+        std::function<void()> addTrayIconWhenATrayAppears;
         std::function<void()> buildControls;
         std::function<void()> formCreate;
         std::function<void()> showWindow;

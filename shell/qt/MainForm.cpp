@@ -69,7 +69,8 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
               options.instance->listen(application::guardedSlot([this] { startup_.showRequested(); }),
                                        application::guardedSlot([this] { N2Click(); }));
           },
-          [this, &options] { addTrayIcon(options.trayRetryBound); },
+          [this, &options] { return TrayIcon1.add(options.trayRetryBound); },
+          [this] { TrayIcon1.addWhenATrayAppears(); },
           [this] { buildControls(); },
           [this] { FormCreate(); },
           [this] { N1Click(); },
@@ -109,11 +110,6 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
 }
 
 TfrmTavrino::~TfrmTavrino() { application::setMainWindow(nullptr); }
-
-void TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
-{
-    if (!TrayIcon1.add(retryBound)) throw TrayIconError();
-}
 
 void TfrmTavrino::buildControls()
 {
@@ -257,7 +253,11 @@ void TfrmTavrino::inform(const std::string& title, const std::string& text)
 
 void TfrmTavrino::FormCreate()
 {
-    loadThenConnect(*this, files_, [this] { btnConnectClick(); },
+    loadThenConnect(*this, files_,
+                    [this] {
+                        reconnect_.connectAtStartUp();
+                        watchPort();
+                    },
                     [](const std::exception& error) { application::showException(error); });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/linux/desktop_choice.h"
 #include "relay/dropped_scan_notice.h"
 #include "relay/link_control.h"
+#include "relay/link_interruptions.h"
 #include "relay/reconnect.h"
 #include "relay/test_command.h"
 #include "shell/common/form_rules.h"
@@ -16,6 +17,7 @@
 #include "shell/qt/application.h"
 #include "shell/qt/form_controls.h"
 #include "shell/qt/qt_timer.h"
+#include "shell/qt/sleep_watch.h"
 #include "shell/qt/tray_icon.h"
 #include <QMenu>
 #include <QSocketNotifier>
@@ -28,14 +30,10 @@ namespace shell::qt {
 
 class SingleInstance;
 
-// No tray came within the retry bound.
-class TrayIconError : public std::runtime_error {
-public:
-    TrayIconError() : std::runtime_error("Cannot create shell notification icon") {}
-};
-
 struct StartupOptions {
-    // At log-on the panel may come after this program: wait this long for it.
+    // At log-on the panel may come after this program: wait this long for it
+    // before the settings and the port; then run on without the icon until
+    // a tray appears.
     std::chrono::milliseconds trayRetryBound{30000};
     // When given, later copies of the program reach this one.
     SingleInstance* instance = nullptr;
@@ -48,8 +46,8 @@ class TfrmTavrino final : public QWidget,
                           public platform::MessageBoxes,
                           public platform::Notifier {
 public:
-    // Builds the window hidden, adds the tray icon, then runs FormCreate.
-    // Throws TrayIconError when no tray comes in time.
+    // Builds the window hidden, adds the tray icon (or gives up waiting for a
+    // tray), then runs FormCreate.
     explicit TfrmTavrino(const StartupOptions& options = {});
     ~TfrmTavrino() override;
 
@@ -89,7 +87,6 @@ private:
 
     void buildControls();
     void layOut();
-    void addTrayIcon(std::chrono::milliseconds retryBound);
     void watchPort();
     void onDeviceEvents();
     void showForm();
@@ -109,6 +106,8 @@ private:
     QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
     relay::Reconnect reconnect_{link_, *this, reconnectTimer_, *desktop_, *this};
     relay::DroppedScanNotice droppedScanNotice_{*this, relay::SystemName::Linux};
+    relay::LinkInterruptions interruptions_{link_, reconnect_};
+    SleepWatch sleepWatch_{application::guardedSlot([this] { interruptions_.resumed(); })};
     platform::posix::DeviceWatch deviceWatch_;
     QSocketNotifier deviceNotifier_;
     Startup startup_;

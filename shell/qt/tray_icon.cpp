@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::size_t TooltipBytes = 127;
 constexpr int TrayPollMs = 100;
+// Once the start-up wait is over a tray can take its time: look less often.
+constexpr int LateTrayPollMs = 1000;
 constexpr int BalloonMs = 10000;
 
 } // namespace
@@ -21,6 +23,10 @@ TrayIcon::TrayIcon(const std::string& tooltip)
     icon_.setToolTip(fromCp1251(tooltip.substr(0, TooltipBytes)));
     timer_.setInterval(static_cast<int>(FrameSteps::IntervalMs));
     QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
+    trayWatch_.setInterval(LateTrayPollMs);
+    QObject::connect(&trayWatch_, &QTimer::timeout, [this] {
+        if (QSystemTrayIcon::isSystemTrayAvailable()) showInTray();
+    });
     // A tray that speaks StatusNotifierItem reports a click as activation;
     // an XEmbed tray reports single and double clicks.
     QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -40,9 +46,20 @@ bool TrayIcon::add(std::chrono::milliseconds retryBound)
         QTimer::singleShot(TrayPollMs, &wait, &QEventLoop::quit);
         wait.exec();
     }
+    showInTray();
+    return true;
+}
+
+void TrayIcon::addWhenATrayAppears()
+{
+    if (!visible()) trayWatch_.start();
+}
+
+void TrayIcon::showInTray()
+{
+    trayWatch_.stop();
     icon_.show();
     updateTimer();
-    return true;
 }
 
 void TrayIcon::setAnimate(bool on)

@@ -23,6 +23,8 @@ public:
     // Shows the icon once a tray is there, waiting at most retryBound for one
     // (at log-on the panel may come after this program); false when none came.
     bool add(std::chrono::milliseconds retryBound);
+    // Shows the icon as soon as a tray is there, however late.
+    void addWhenATrayAppears();
     bool visible() const { return icon_.isVisible(); }
 
     void setAnimate(bool on) override;
@@ -38,6 +40,7 @@ public:
     std::function<void()> OnDblClick;
 
 private:
+    void showInTray();
     void updateTimer();
     void step();
 
@@ -45,6 +48,7 @@ private:
     std::vector<QIcon> frames_;
     FrameSteps steps_;
     QTimer timer_;
+    QTimer trayWatch_;
 };
 
 } // namespace shell::qt

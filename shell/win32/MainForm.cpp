@@ -139,12 +139,14 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
             [this] { application::guarded([this] { startup_->showRequested(); }); },
             [this] { application::guarded([this] { N2Click(); }); }, filterOf(options));
     };
-    steps.addTrayIcon = [this, &options] { addTrayIcon(options.trayRetryBound); };
+    steps.addTrayIcon = [this, &options] { return addTrayIcon(options.trayRetryBound); };
     steps.buildControls = [this] {
         createControls();
         layOut(platform::win32::dpiFunctions().dpiForWindow(handle()));
     };
     steps.formCreate = [this] { FormCreate(); };
+    // The taskbar's "TaskbarCreated" adds the icon whenever it comes.
+    steps.addTrayIconWhenATrayAppears = [] {};
     steps.showWindow = [this] { N1Click(); };
     startup_ = std::make_unique<Startup>(std::move(steps));
     try {
@@ -275,11 +277,11 @@ void TfrmTavrino::layOut(UINT dpi)
     InvalidateRect(handle(), nullptr, TRUE);
 }
 
-void TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
+bool TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
 {
     const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(retryBound.count());
     while (!TrayIcon1.add()) {
-        if (GetTickCount64() >= deadline) throw TrayIconError();
+        if (GetTickCount64() >= deadline) return false;
         // A "TaskbarCreated" broadcast meanwhile adds the icon at once.
         const ULONGLONG retryAt = std::min(deadline, GetTickCount64() + 500);
         while (!TrayIcon1.visible() && GetTickCount64() < retryAt) {
@@ -297,8 +299,9 @@ void TfrmTavrino::addTrayIcon(std::chrono::milliseconds retryBound)
                 if (!window_) throw StartupEnded();
             }
         }
-        if (TrayIcon1.visible()) return;
+        if (TrayIcon1.visible()) return true;
     }
+    return true;
 }
 
 // --- live settings and what the relay and link control show -------------
@@ -343,9 +346,9 @@ void TfrmTavrino::inform(const std::string& title, const std::string& text)
 
 void TfrmTavrino::FormCreate()
 {
-    // The handler itself: a click message may be ignored by a window that
-    // is hidden and was never active.
-    loadThenConnect(*this, files_, [this] { btnConnectClick(); },
+    // The connect itself, not a click message: a click may be ignored by a
+    // window that is hidden and was never active.
+    loadThenConnect(*this, files_, [this] { reconnect_.connectAtStartUp(); },
                     [](const std::exception& error) { application::showException(error); });
 }
 

@@ -11,25 +11,22 @@
 #include "platform/win32/window_timer.h"
 #include "relay/dropped_scan_notice.h"
 #include "relay/link_control.h"
+#include "relay/link_interruptions.h"
 #include "relay/live_settings.h"
 #include "relay/reconnect.h"
 #include "relay/test_command.h"
 #include "shell/common/form_rules.h"
 #include "shell/common/startup.h"
+#include "shell/win32/application.h"
 #include "shell/win32/image_list.h"
 #include "shell/win32/popup_menu.h"
+#include "shell/win32/system_events.h"
 #include "shell/win32/tray_icon.h"
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 
 namespace shell {
-
-// The notification area refused the icon for longer than the retry bound.
-class TrayIconError : public std::runtime_error {
-public:
-    TrayIconError() : std::runtime_error("Cannot create shell notification icon") {}
-};
 
 // The session ended, the thread was told to quit, or an installer closed the
 // program, while start-up still waited for the taskbar: the program ends
@@ -43,7 +40,9 @@ class SingleInstance;
 
 struct StartupOptions {
     // A program started at log-on may come before the taskbar: keep trying
-    // this long (and at once when the taskbar announces itself).
+    // this long (and at once when the taskbar announces itself) before the
+    // settings and the port; then run on without the icon until a taskbar
+    // announces itself.
     std::chrono::milliseconds trayRetryBound{30000};
     // When given, later copies of the program and installers reach this one.
     const SingleInstance* instance = nullptr;
@@ -59,9 +58,9 @@ class TfrmTavrino final : public SettingsForm,
 public:
     static constexpr wchar_t ClassName[] = L"TfrmTavrino";
 
-    // Builds the window hidden, adds the tray icon, then runs FormCreate.
-    // Throws TrayIconError when the icon cannot be added, StartupEnded when
-    // the session ends, a quit comes or the instance window is told to close
+    // Builds the window hidden, adds the tray icon (or gives up waiting for
+    // the taskbar), then runs FormCreate. Throws StartupEnded when the
+    // session ends, a quit comes or the instance window is told to close
     // while it waits for the taskbar.
     explicit TfrmTavrino(const StartupOptions& options = {});
     ~TfrmTavrino() override;
@@ -105,7 +104,8 @@ private:
 
     void createControls();
     void layOut(UINT dpi);
-    void addTrayIcon(std::chrono::milliseconds retryBound);
+    // True when the icon is in the notification area within the bound.
+    bool addTrayIcon(std::chrono::milliseconds retryBound);
     void showForm();
     void hideForm();
     void closeForm();
@@ -126,6 +126,12 @@ private:
     platform::win32::WindowTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
     relay::Reconnect reconnect_{link_, *this, reconnectTimer_, desktop_, *this};
     relay::DroppedScanNotice droppedScanNotice_{*this};
+    relay::LinkInterruptions interruptions_{link_, reconnect_};
+    SystemEvents systemEvents_{{
+        [this] { application::guarded([this] { interruptions_.resumed(); }); },
+        [this] { application::guarded([this] { interruptions_.sessionLeft(); }); },
+        [this] { application::guarded([this] { interruptions_.sessionBack(); }); },
+    }};
 
     std::unique_ptr<platform::win32::UtilityWindow> instanceWindow_;
     platform::win32::UniqueFont font_;

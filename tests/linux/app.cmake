@@ -37,14 +37,6 @@ set_tests_properties(linux_app_144dpi PROPERTIES
   ENVIRONMENT "TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>;TAVRINO_TEST_DPI=144"
   TIMEOUT 120)
 
-# The window's start in a session that has no tray.
-add_executable(linux_startup_tests startup_test.cpp form_settings.cpp child_process.cpp)
-target_include_directories(linux_startup_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(linux_startup_tests PRIVATE KEY_LOGGER_PATH="$<TARGET_FILE:key_logger>")
-target_link_libraries(linux_startup_tests PRIVATE tavrino_qt GTest::gtest)
-add_test(NAME linux_startup_no_tray COMMAND ${X_SESSION} --no-tray -- $<TARGET_FILE:linux_startup_tests>)
-set_tests_properties(linux_startup_no_tray PROPERTIES TIMEOUT 120)
-
 # One copy per settings file while another local user holds what it can of
 # its names; needs no X display.
 add_executable(linux_single_instance_tests single_instance_test.cpp)

@@ -1,6 +1,7 @@
 #include "relay/link_control.h"
 #include "relay/reconnect.h"
 #include "tests/native/fakes.h"
+#include "tests/native/link_on_fake_time.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -153,23 +154,11 @@ TEST(LinkControl, ALostConnectionShowsTheClosedStateWithoutABox)
     EXPECT_EQ(timeline.back(), "animate on");
 }
 
-// A link on COM4 at 9600 with its retry timer, and the clock, on fake time.
-class LinkWithRetries : public ::testing::Test {
+// A link open on COM4 at 9600, with its retry timer and the clock on fake time.
+class LinkWithRetries : public LinkOnFakeTime {
 protected:
-    Timeline timeline;
-    fakes::SerialPort port{timeline};
-    fakes::Settings settings;
-    fakes::LinkView view{timeline, Connect};
-    relay::LinkControl link{port, settings, view, view, view};
-    fakes::Clock clock;
-    fakes::Timer timer{relay::Reconnect::RetryIntervalMs, clock};
-    fakes::Notifier notifier{timeline};
-    relay::Reconnect reconnect{link, settings, timer, clock, notifier};
-
     void SetUp() override
     {
-        settings.port = "COM4";
-        settings.baud = "9600";
         link.toggle();
         timeline.clear();
     }
@@ -372,11 +361,63 @@ TEST(ReconnectWithoutLoss, AFailedOpenIsNeverRetried)
     fakes::Notifier notifier(timeline);
     relay::Reconnect reconnect(link, settings, timer, clock, notifier);
 
-    reconnect.connectClicked(); // the start-up connect, which shows its box
+    reconnect.connectClicked(); // a click on "Подключить", which shows its box
     timeline.clear();
     reconnect.portArrived("COM4");
     timer.advance(10000);
     EXPECT_TRUE(timeline.empty());
+}
+
+// COM4 at 9600 before the start-up connect.
+using StartUpConnect = LinkOnFakeTime;
+
+const std::string Com4Box = "box '" + Box + "\"COM4\".\r\n" + Second + "' '" + ErrorCaption + "' 0x30";
+
+TEST_F(StartUpConnect, AMissingPortGivesItsBoxOnceThenOpensQuietlyWhenItComes)
+{
+    port.opens = false;
+    reconnect.connectAtStartUp();
+    EXPECT_EQ(timeline, (Timeline{"baud 9600", "port name '\\\\.\\COM4'", "open fails", Com4Box}));
+    EXPECT_TRUE(reconnect.retrying());
+
+    timeline.clear();
+    timer.advance(4000);
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "open fails"), 2) << "every two seconds";
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), Com4Box), 0) << "quietly";
+
+    timeline.clear();
+    port.opens = true;
+    reconnect.portArrived("COM4"); // the adapter is plugged in
+    EXPECT_EQ(timeline, (Timeline{"baud 9600", "port name '\\\\.\\COM4'", "open ok",
+                                  "caption '" + Disconnect + "'", "animate on"}));
+    EXPECT_FALSE(reconnect.retrying());
+}
+
+TEST_F(StartUpConnect, APortThatIsFreedLaterOpensAtTheNextRetry)
+{
+    port.opens = false; // held by the copy in another user's session
+    reconnect.connectAtStartUp();
+    timer.advance(2000);
+    port.opens = true;
+    timer.advance(2000);
+    EXPECT_EQ(view.caption(), Disconnect);
+    EXPECT_FALSE(reconnect.retrying());
+}
+
+TEST_F(StartUpConnect, AClickEndsTheRetrying)
+{
+    port.opens = false;
+    reconnect.connectAtStartUp();
+    reconnect.connectClicked(); // "Подключить" once more: the box again, and the user decides
+    EXPECT_EQ(timeline.back(), Com4Box);
+    EXPECT_FALSE(reconnect.retrying());
+}
+
+TEST_F(StartUpConnect, APortThatOpensAtOnceNeedsNoRetry)
+{
+    reconnect.connectAtStartUp();
+    EXPECT_EQ(view.caption(), Disconnect);
+    EXPECT_FALSE(reconnect.retrying());
 }
 
 } // namespace

@@ -114,17 +114,21 @@ TEST(SaveForm, StoresThePortUnderItsStableNameWhenItHasOne)
     }
 }
 
-// The steps record themselves; the tray step may refuse.
+// The steps record themselves; the tray may not come, and the wait for it
+// may be ended (a quit, the session's end).
 struct StartupRun {
     Timeline timeline;
-    bool trayRefuses = false;
+    bool trayComes = true;
+    bool waitEnded = false;
     std::function<void()> duringControls;
     shell::Startup startup{{
         [this] { timeline.push_back("listen"); },
         [this] {
             timeline.push_back("tray");
-            if (trayRefuses) throw std::runtime_error("Cannot create shell notification icon");
+            if (waitEnded) throw std::runtime_error("Start-up ended before the window was ready");
+            return trayComes;
         },
+        [this] { timeline.push_back("icon when a tray appears"); },
         [this] {
             timeline.push_back("controls");
             if (duringControls) duringControls();
@@ -151,10 +155,23 @@ TEST(Startup, AShowAskedForWhileStartingWaitsForFormCreate)
     EXPECT_EQ(run.timeline, (Timeline{"listen", "tray", "controls", "FormCreate", "show"}));
 }
 
-TEST(Startup, NoTrayEndsItBeforeTheSettings)
+TEST(Startup, NoTrayAfterTheWaitRunsOnWithSettingsAndPortAndTheIconComesWithATray)
 {
     StartupRun run;
-    run.trayRefuses = true;
+    run.trayComes = false;
+    run.duringControls = [&] { run.startup.showRequested(); }; // a second start meanwhile
+    run.startup.run();
+    EXPECT_EQ(run.timeline,
+              (Timeline{"listen", "tray", "icon when a tray appears", "controls", "FormCreate", "show"}));
+    EXPECT_TRUE(run.startup.ready());
+    run.startup.showRequested();
+    EXPECT_EQ(run.timeline.back(), "show") << "a later start reaches the window too";
+}
+
+TEST(Startup, AnEndDuringTheTrayWaitStopsBeforeTheSettings)
+{
+    StartupRun run;
+    run.waitEnded = true;
     EXPECT_THROW(run.startup.run(), std::runtime_error);
     EXPECT_EQ(run.timeline, (Timeline{"listen", "tray"}));
     EXPECT_FALSE(run.startup.ready());

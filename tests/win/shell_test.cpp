@@ -71,25 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // "Нет места" in Windows-1251
                       ReportCase{"\xCD\xE5\xF2 \xEC\xE5\xF1\xF2\xE0", "\xCD\xE5\xF2 \xEC\xE5\xF1\xF2\xE0."}));
 
-TEST(TrayRetry, GivesUpAfterItsBoundWhenTheTaskbarNeverTakesTheIcon)
-{
-    wintest::FakeTray tray;
-    tray.refuseAdds(true);
-    shell::StartupOptions options;
-    options.trayRetryBound = std::chrono::milliseconds(1500);
-
-    EXPECT_THROW(shell::TfrmTavrino form(options), shell::TrayIconError);
-    // Each attempt is an add and, that refused, a modify: only the adds count.
-    std::size_t adds = 0;
-    for (const auto& call : tray.callsOf(GetCurrentProcessId())) adds += call.command == NIM_ADD ? 1 : 0;
-    EXPECT_GE(adds, 2u) << "it tried more than once";
-}
-
 // A settings window of this process. Its end posts a quit, as it should;
 // here that quit is taken back, or the next box would close at once.
 class FormInThisProcess {
 public:
-    FormInThisProcess() : form_(std::make_unique<shell::TfrmTavrino>()) {}
+    explicit FormInThisProcess(const shell::StartupOptions& options = {})
+        : form_(std::make_unique<shell::TfrmTavrino>(options))
+    {
+    }
     ~FormInThisProcess()
     {
         form_.reset();
@@ -103,6 +92,24 @@ public:
 private:
     std::unique_ptr<shell::TfrmTavrino> form_;
 };
+
+TEST(TrayRetry, KeepsTryingForItsBoundThenRunsOnWithTheSettingsAndThePortButNoIcon)
+{
+    wintest::FakeTray tray;
+    tray.refuseAdds(true);
+    shell::StartupOptions options;
+    options.trayRetryBound = std::chrono::milliseconds(1500);
+    // No settings file beside this program: the connect that follows the
+    // load says that the empty port does not open.
+    auto seen = answerNextBox();
+    FormInThisProcess form(options);
+    EXPECT_EQ(seen.get().text, wintest::texts::cannotConnect(""));
+
+    // Each attempt is an add and, that refused, a modify: only the adds count.
+    std::size_t adds = 0;
+    for (const auto& call : tray.callsOf(GetCurrentProcessId())) adds += call.command == NIM_ADD ? 1 : 0;
+    EXPECT_GE(adds, 2u) << "it tried more than once";
+}
 
 // Runs on another thread once this process's settings window exists.
 std::thread onceTheFormExists(std::function<void(HWND form)> action)

@@ -2,7 +2,8 @@
 tavrino_program_test(startup_test)
 add_test(NAME win.startup_test COMMAND ${CABLE_7_8} wine $<TARGET_FILE:startup_test>
          WORKING_DIRECTORY ${WIN_TEST_DIR})
-set_tests_properties(win.startup_test PROPERTIES TIMEOUT 200)
+# Two cases wait out the whole half minute for a taskbar.
+set_tests_properties(win.startup_test PROPERTIES TIMEOUT 360)
 
 # An elevated copy's windows, against a stand-in for UIPI.
 tavrino_win_test(lower_rights_test lower_rights_test.cpp)

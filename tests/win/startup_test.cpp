@@ -1,5 +1,8 @@
 // A slow log-on: Tavrino starts before the taskbar and waits for it. While
-// it waits, a second start and an installer must still find it. The
+// it waits, a second start and an installer must still find it. A till
+// whose taskbar never comes (a kiosk shell) still has its scanner once the
+// wait is over, and the icon comes with a taskbar however late; a scanner
+// that is not there at start-up is opened once it is. The
 // unmodified Tavrino.exe, with COM7 to COM8 joined by a virtual cable
 // (with_serial_pair.sh); the test plays the scanner on COM8.
 #include "tests/win/expected_texts.h"
@@ -9,6 +12,7 @@
 #include "tests/win/tavrino_app.h"
 #include "tests/win/till_settings.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +60,69 @@ TEST_F(BeforeTheTaskbar, TheInstallersCloseRequestEndsItBeforeSettingsOrPort)
     EXPECT_EQ(app.waitForExit(10000), std::optional<DWORD>(0));
     EXPECT_EQ(wintest::findProcessWindow(app.processId(), L"#32770", 0), nullptr);
     EXPECT_EQ(wintest::pendingBytes(L"\\\\.\\COM7"), "X");
+}
+
+// Half a minute and a little more: the wait for the taskbar is over.
+constexpr unsigned AfterTheTrayWaitMs = 45000;
+
+TEST_F(BeforeTheTaskbar, NoTaskbarAtAllAScanIsTypedAfterTheWaitAndASecondStartShowsTheWindow)
+{
+    wintest::TargetWindow target(L"Scan Receiver");
+    ASSERT_TRUE(app.waitUntilConnected(AfterTheTrayWaitMs));
+    EXPECT_TRUE(app.noBoxFor(1500)) << "no box about the notification icon";
+    EXPECT_FALSE(tray.waitFor(app.processId(), NIM_ADD, 1, 0));
+
+    wintest::Scanner().send("12\r");
+    ASSERT_TRUE(target.waitForCount("keydown", 3)) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x31, 0x32, 0x0D}));
+
+    EXPECT_EQ(wintest::runToExit(app.executablePath(), 5000), std::optional<DWORD>(0));
+    EXPECT_TRUE(wintest::waitFor([&] { return IsWindowVisible(app.mainWindow()) != FALSE; }));
+}
+
+TEST_F(BeforeTheTaskbar, ATaskbarThatComesAfterTheWaitGetsTheIconAnimating)
+{
+    ASSERT_TRUE(app.waitUntilConnected(AfterTheTrayWaitMs));
+    tray.refuseAdds(false);
+    FakeTray::announceTaskbarCreated();
+    ASSERT_TRUE(tray.waitFor(app.processId(), NIM_ADD, 1, 5000));
+    const auto calls = tray.callsOf(app.processId());
+    const auto added = std::find_if(calls.begin(), calls.end(),
+                                    [](const wintest::TrayCall& call) { return call.command == NIM_ADD && call.accepted; });
+    ASSERT_NE(added, calls.end());
+    EXPECT_EQ(added->tip, L"Tavrino");
+    EXPECT_TRUE(tray.waitFor(app.processId(), NIM_MODIFY, 1, 5000)) << "a frame step: it is connected";
+}
+
+// A till whose scanner is not there at log-on: its USB adapter is plugged in
+// later. (A port held by another session's copy is the same rule, shown on
+// the relay's own tests: Wine lets a second process open a held port.)
+class ScannerNotThereAtStartUp : public ::testing::Test {
+protected:
+    FakeTray tray;
+    wintest::Cable cable{7};
+    TavrinoApp app{wintest::tillSettings(false)};
+
+    void TearDown() override { cable.plugIn(); } // for the cases after this one
+};
+
+TEST_F(ScannerNotThereAtStartUp, TheBoxComesOnceAndThePortOpensWithoutAClickWhenItIsPluggedIn)
+{
+    cable.unplug();
+    app.start();
+    const auto box = app.waitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, wintest::texts::cannotConnect("COM7"));
+    app.pressOk(*box);
+    EXPECT_TRUE(app.noBoxFor(4500)) << "the retries that fail say nothing";
+    EXPECT_EQ(wintest::windowText(app.control("btnConnect")), wintest::texts::Connect);
+
+    wintest::TargetWindow target(L"Scan Receiver");
+    cable.plugIn();
+    ASSERT_TRUE(app.waitUntilConnected(10000)) << "no click";
+    wintest::Scanner().send("7\r");
+    EXPECT_TRUE(target.waitForCount("keydown", 2));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x37, 0x0D}));
 }
 
 } // namespace

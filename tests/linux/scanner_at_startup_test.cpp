@@ -1,0 +1,39 @@
+// A scanner that is not there when the Linux Tavrino starts: its warning box
+// comes once, and once the scanner is plugged in the port opens without a
+// click. In an X session with openbox and trayer; a pty is the scanner.
+#include "tests/linux/logger_process.h"
+#include "tests/linux/tavrino_run.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tests::waitUntil;
+
+const std::string ErrorCaption = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0"; // "Ошибка" in UTF-8
+const std::string DelayEntry = "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0";                   // "Задержка"
+
+TEST(ScannerAtStartUp, PluggedInAfterTheBoxItOpensWithoutAClick)
+{
+    tests::TestScreen screen;
+    tests::TavrinoRun run;
+    run.writeSettings({{"ComPort", run.tavrinoEnd()}, {"BaudRate", "9600"}, {DelayEntry, "10"}});
+    run.start();
+    tests::WindowId box = 0;
+    ASSERT_TRUE(waitUntil([&] { return (box = screen.findByTitle(ErrorCaption, run.pid())) != 0; }, 10s))
+        << run.standardError();
+    ASSERT_EQ(tests::runCommand({"/usr/bin/xdotool", "windowactivate", "--sync", std::to_string(box), "key",
+                                 "Return"}),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return screen.findByTitle(ErrorCaption, run.pid()) == 0; }));
+
+    tests::LoggerProcess till(run.folder(), {"till"});
+    run.plugScanner();
+    ASSERT_TRUE(waitUntil([&] { return run.portOpen(); }, 10s)) << "no click";
+    EXPECT_EQ(screen.findByTitle(ErrorCaption, run.pid()), 0u) << "no second box";
+    ASSERT_TRUE(waitUntil([&] { return screen.activeWindow() == till.window(); }));
+    run.scan("5\r");
+    EXPECT_EQ(till.waitForKeys(2), (std::vector<std::string>{"5", "Return"}));
+}
+
+} // namespace
