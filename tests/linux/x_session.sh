@@ -41,32 +41,15 @@ done
 [ $# -gt 0 ] || usage
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/tavrino-x.XXXXXX") || exit 1
-started=() # pids, in the order started
+source "$here/../lib/session_lib.sh"
 
 stop_session() {
-  local i pid
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  started=()
+  stop_started
   rm -rf "$session_dir"
 }
 trap stop_session EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-
-# poll PID SECONDS COMMAND...: runs the command every 20 ms until it
-# succeeds; gives up after SECONDS, or at once when process PID has ended.
-poll() {
-  local pid=$1 tries=$(($2 * 50)); shift 2
-  while ((tries-- > 0)) && kill -0 "$pid" 2>/dev/null; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.02
-  done
-  return 1
-}
 
 display_named() { [ -s "$session_dir/display" ]; }
 wm_check_on_root() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
@@ -74,7 +57,7 @@ wm_check_on_root() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id';
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset "${extensions[@]}" \
   3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
 started+=($!)
-if ! poll "${started[-1]}" 10 display_named; then
+if ! poll_while "${started[-1]}" 10 display_named; then
   cat "$session_dir/xvfb.log" >&2
   fail "Xvfb did not start"
 fi
@@ -92,7 +75,7 @@ helper_env=(env XDG_CONFIG_HOME="$session_dir/config" XDG_CACHE_HOME="$session_d
 if ((with_wm)); then
   "${helper_env[@]}" openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
   started+=($!)
-  if ! poll "${started[-1]}" 10 wm_check_on_root; then
+  if ! poll_while "${started[-1]}" 10 wm_check_on_root; then
     cat "$session_dir/openbox.log" >&2
     fail "openbox did not start"
   fi
@@ -103,20 +86,10 @@ if ((with_tray)); then
   "${helper_env[@]}" trayer --edge bottom --align right --widthtype pixel --width 200 --height 32 \
     --transparent false >"$session_dir/trayer.log" 2>&1 &
   started+=($!)
-  if ! poll "${started[-1]}" 10 "$key_logger" --selection-owner _NET_SYSTEM_TRAY_S0; then
+  if ! poll_while "${started[-1]}" 10 "$key_logger" --selection-owner _NET_SYSTEM_TRAY_S0; then
     cat "$session_dir/trayer.log" >&2
     fail "the tray did not start"
   fi
 fi
 
-# In the background, so that INT and TERM reach the traps at once; with
-# its input given explicitly, as a background job's would be /dev/null.
-exec {stdin_copy}<&0
-"$@" <&"$stdin_copy" {stdin_copy}<&- &
-command_pid=$!
-started+=("$command_pid")
-wait "$command_pid"
-status=$?
-# The command has ended by itself: nothing of it to stop.
-unset 'started[-1]'
-exit "$status"
+run_command "$@"

@@ -21,31 +21,12 @@ session_user=tavrino-wl
 fail() { echo "sway_session: $*" >&2; exit 1; }
 usage() { echo "usage: $0 [--no-tray] [--shots DIR] -- command args..." >&2; exit 2; }
 
-# poll PID SECONDS COMMAND...: runs the command every 20 ms until it
-# succeeds; gives up after SECONDS, or at once when process PID has ended.
-poll() {
-  local pid=$1 tries=$(($2 * 50)); shift 2
-  while ((tries-- > 0)) && kill -0 "$pid" 2>/dev/null; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.02
-  done
-  return 1
-}
-
 # --- inside the session bus, as the session's user -------------------------
 if [ "${1:-}" = --inner ]; then
   session_dir=$2 with_tray=$3
   shift 3
-  started=()
-  stop_inner() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-      kill -TERM "${started[i]}" 2>/dev/null
-      wait "${started[i]}" 2>/dev/null
-    done
-    started=()
-  }
-  trap stop_inner EXIT
+  source "$(dirname "$0")/../lib/session_lib.sh"
+  trap stop_started EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
 
@@ -70,14 +51,14 @@ if [ "${1:-}" = --inner ]; then
   started+=($!)
   sway_pid=$!
   env_written() { [ -s "$session_dir/env" ] && grep -q '^DISPLAY=' "$session_dir/env"; }
-  if ! poll "$sway_pid" 20 env_written; then
+  if ! poll_while "$sway_pid" 20 env_written; then
     cat "$session_dir/sway.log" >&2
     echo "sway_session: sway did not start" >&2
     exit 1
   fi
   while IFS= read -r line; do export "${line?}"; done < "$session_dir/env"
   x_answers() { xprop -root -display "$DISPLAY" _NET_SUPPORTING_WM_CHECK; }
-  if ! poll "$sway_pid" 20 x_answers; then
+  if ! poll_while "$sway_pid" 20 x_answers; then
     echo "sway_session: XWayland did not answer on $DISPLAY" >&2
     exit 1
   fi
@@ -86,21 +67,14 @@ if [ "${1:-}" = --inner ]; then
       dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher | grep -q 'boolean true'
     }
-    if ! poll "$sway_pid" 20 tray_watched; then
+    if ! poll_while "$sway_pid" 20 tray_watched; then
       cat "$session_dir/sway.log" >&2
       echo "sway_session: swaybar's tray did not start" >&2
       exit 1
     fi
   fi
   export TAVRINO_SHOTS=$session_dir/shots
-  exec {stdin_copy}<&0
-  "$@" <&"$stdin_copy" {stdin_copy}<&- &
-  command_pid=$!
-  started+=("$command_pid")
-  wait "$command_pid"
-  status=$?
-  unset 'started[-1]'
-  exit "$status"
+  run_command "$@"
 fi
 
 # --- outside: the user, the folder, the session bus ------------------------

@@ -15,7 +15,7 @@ driver=$1 logger=$2 x_logger=$3
 dir=${TAVRINO_SESSION_DIR:?run inside gnome_session.sh}
 failures=0
 
-source "$(dirname "$0")/session_lib.sh"
+source "$(dirname "$0")/../../lib/session_lib.sh"
 trap stop_started EXIT
 
 lines_at_least() { [ "$(wc -l <"$1")" -ge "$2" ]; }

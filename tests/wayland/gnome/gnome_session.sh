@@ -56,7 +56,7 @@ if ((!inside)); then
 fi
 
 # Inside the session bus, as the session's user.
-source "$(dirname "$script")/session_lib.sh"
+source "$(dirname "$script")/../../lib/session_lib.sh"
 trap stop_started EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -82,11 +82,4 @@ export DISPLAY
 xauthority=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
 [ -n "$xauthority" ] && export XAUTHORITY=$xauthority
 
-exec {stdin_copy}<&0
-"$@" <&"$stdin_copy" {stdin_copy}<&- &
-command_pid=$!
-started+=("$command_pid")
-wait "$command_pid"
-status=$?
-unset 'started[-1]'
-exit "$status"
+run_command "$@"

@@ -22,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 
-source "$(dirname "$0")/session_lib.sh"
+source "$(dirname "$0")/../../lib/session_lib.sh"
 
 # check NAME STATE FAKE-OPTIONS SCAN DRIVER-OUTPUT CALLS: one run of the
 # driver typing SCAN (printf format) with the state folder STATE (a case

@@ -1,5 +1,6 @@
-# Shared by the GNOME session and its tests: bounded waits, and the ending
-# of exactly the processes a script started. Source it; it defines
+# Shared by the private test sessions (X, sway, mutter) and their tests:
+# bounded waits, the ending of exactly the processes a script started, and
+# the session's command run as its last child. Source it; it defines
 # functions only.
 
 # The pids a script started, in the order started; stop_started ends them
@@ -34,4 +35,20 @@ poll_while() {
     sleep 0.02
   done
   return 1
+}
+
+# run_command COMMAND...: runs the command and exits with its status. In
+# the background, so that INT and TERM reach the traps at once; with its
+# input given explicitly, as a background job's would be /dev/null.
+run_command() {
+  local command_pid status
+  exec {stdin_copy}<&0
+  "$@" <&"$stdin_copy" {stdin_copy}<&- &
+  command_pid=$!
+  started+=("$command_pid")
+  wait "$command_pid"
+  status=$?
+  # The command has ended by itself: nothing of it to stop.
+  unset 'started[-1]'
+  exit "$status"
 }
