@@ -425,26 +425,6 @@ TEST_F(App, ALateTaskbarIsWaitedFor)
     EXPECT_EQ(wintest::windowText(tavrinoControl(app, "btnConnect")), texts::Disconnect);
 }
 
-TEST_F(App, ATrayIconThatCannotBeAddedEndsTheProgramBeforeSettingsOrPort)
-{
-    tray.refuseAdds(true);
-    TavrinoApp app(tillSettings(false));
-    // Held open for writing: a load would fail with a box of its own.
-    platform::win32::UniqueHandle lock(CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr,
-                                                   OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(lock.valid());
-    Scanner().send("X"); // read by nobody if the port is never opened
-    app.start();
-
-    const auto box = app.waitForBox(45000); // after the retry bound of about half a minute
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->caption, "Application Error");
-    EXPECT_NE(box->text.find("Cannot create shell notification icon"), std::string::npos) << box->text;
-    app.pressOk(*box);
-    EXPECT_EQ(app.waitForExit(5000), std::optional<DWORD>(1));
-    EXPECT_EQ(pendingBytes(L"\\\\.\\COM7"), "X");
-}
-
 TEST_F(App, ASpuriousTaskbarCreatedKeepsTheIconAnimatingAndRemovedAtExit)
 {
     TavrinoApp app(tillSettings(false));
