@@ -36,8 +36,11 @@ make_deb() (
   cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
   ldflags=$(dpkg-buildflags --get LDFLAGS)
   log "linux release build"
+  # cpack builds what it installs, not the whole tree (tests, benchmarks) one
+  # file at a time: the program and the package's files are built just below.
   cmake -S "$TAVRINO_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$cflags" \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null || exit 1
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null || exit 1
   [ -f "$build/CPackConfig.cmake" ] || { log "the build has no Linux program (shell/qt) to package"; exit 1; }
   cmake --build "$build" -j"$(nproc)" --target tavrino deb_files || exit 1
 
