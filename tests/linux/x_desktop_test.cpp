@@ -223,10 +223,15 @@ TEST_F(WithWindowManager, TheTopmostOfTwoWindowsWithTheSameTitleIsFound)
 {
     const auto first = start({CashDesk});
     const auto second = start({CashDesk});
+    // The window manager names the active window a moment before it has
+    // restacked: the stacking list is waited for, within the bound.
+    const auto foundIs = [&](const LoggerProcess& logger) {
+        return waitUntil([&] { return desktop.findTopLevelWindow(CashDeskUpperCp1251) == logger.window(); });
+    };
     ASSERT_TRUE(putInFront(*first));
-    EXPECT_EQ(desktop.findTopLevelWindow(CashDeskUpperCp1251), first->window());
+    EXPECT_TRUE(foundIs(*first));
     ASSERT_TRUE(putInFront(*second));
-    EXPECT_EQ(desktop.findTopLevelWindow(CashDeskUpperCp1251), second->window());
+    EXPECT_TRUE(foundIs(*second));
 }
 
 using Activation = WithWindowManager;
