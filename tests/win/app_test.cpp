@@ -119,14 +119,15 @@ TEST_F(App, ADelayChangedInTheWindowAppliesFromTheNextChunk)
     scanner.send("FGHI");
     ASSERT_TRUE(target.waitForCount("keydown", 9));
 
-    // Bounds a loaded machine keeps that still fail a pause far too long:
-    // five times the 10 ms, twice the 200 ms.
+    // Bounds a loaded machine keeps that still fail a pause far too long
+    // (five times the 10 ms, twice the 200 ms) or the old delay kept: a key
+    // delivered late to the target shortens the gap after it.
     const auto events = target.events();
     const long long fast = medianGap(events, 0, 4);
-    EXPECT_GE(fast, 9000) << "10 ms between A and E";
+    EXPECT_GE(fast, 6000) << "10 ms between A and E";
     EXPECT_LT(fast, 50000) << "10 ms between A and E";
     const long long slow = medianGap(events, 5, 8);
-    EXPECT_GE(slow, 195000) << "200 ms between F and I";
+    EXPECT_GE(slow, 150000) << "200 ms between F and I";
     EXPECT_LT(slow, 400000) << "200 ms between F and I";
 }
 
