@@ -30,20 +30,7 @@ void processPendingMessages()
 } // namespace
 
 TrayIcon::TrayIcon(const std::string& tooltip, TrayArtwork artwork, platform::win32::MessageFilter& filter)
-    : TrayIcon(tooltip, std::move(artwork), {}, filter)
-{
-}
-
-TrayIcon::TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon stillIcon,
-                   std::vector<platform::win32::UniqueIcon> frames, platform::win32::MessageFilter& filter)
-    : TrayIcon(tooltip, nullptr, TrayPictures{std::move(stillIcon), std::move(frames)}, filter)
-{
-}
-
-TrayIcon::TrayIcon(const std::string& tooltip, TrayArtwork artwork, TrayPictures pictures,
-                   platform::win32::MessageFilter& filter)
     : tooltip_(platform::win32::toWide(tooltip.substr(0, TooltipBytes))), artwork_(std::move(artwork)),
-      still_(std::move(pictures.still)), frames_(std::move(pictures.frames)), shown_(still_.get()),
       steps_(0), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")),
       window_([this](UINT m, WPARAM w, LPARAM l) { return handleMessage(m, w, l); },
               platform::win32::UtilityWindow::Kind::HiddenTopLevel)
@@ -55,7 +42,6 @@ TrayIcon::TrayIcon(const std::string& tooltip, TrayArtwork artwork, TrayPictures
 
 void TrayIcon::fitPictures(UINT dpi)
 {
-    if (!artwork_) return;
     const int size = platform::win32::dpiFunctions().smallIconSize(dpi);
     if (size == pictureSize_) return;
     TrayPictures pictures = artwork_(size);

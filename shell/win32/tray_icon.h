@@ -33,10 +33,6 @@ public:
     // by the shell they would blur.
     TrayIcon(const std::string& tooltip, TrayArtwork artwork,
              platform::win32::MessageFilter& filter = platform::win32::systemMessageFilter());
-    // Pictures drawn once, at a size of the caller's choosing.
-    TrayIcon(const std::string& tooltip, platform::win32::UniqueIcon stillIcon,
-             std::vector<platform::win32::UniqueIcon> frames,
-             platform::win32::MessageFilter& filter = platform::win32::systemMessageFilter());
     ~TrayIcon() override;
 
     // Adds the icon to the notification area; false when the shell refuses
@@ -68,8 +64,6 @@ private:
     static constexpr UINT IconId = 1;
 
     std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    TrayIcon(const std::string& tooltip, TrayArtwork artwork, TrayPictures pictures,
-             platform::win32::MessageFilter& filter);
     // Draws the pictures anew when the small-icon size for that DPI differs
     // from theirs.
     void fitPictures(UINT dpi);

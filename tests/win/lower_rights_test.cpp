@@ -35,7 +35,7 @@ TEST(LowerRights, TheTaskbarComingBackIsHeardAndTheIconAddedAgain)
 {
     wintest::FakeTray tray;
     Uipi uipi;
-    shell::TrayIcon icon("Tavrino", shell::pictures::stillIcon(32), {}, uipi);
+    shell::TrayIcon icon("Tavrino", shell::pictures::trayPictures, uipi);
     ASSERT_TRUE(icon.add());
     const std::size_t before = tray.callsOf(GetCurrentProcessId()).size();
 

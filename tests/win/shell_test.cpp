@@ -271,7 +271,7 @@ TEST(Dpi, ANewDpiReplacesFontsAndPicturesBeforeReleasingTheOld)
 TEST(TrayBalloon, CarriesTheTitleTheTextAndAWarningIcon)
 {
     wintest::FakeTray tray;
-    shell::TrayIcon icon("Tavrino", shell::pictures::stillIcon(32), {});
+    shell::TrayIcon icon("Tavrino", shell::pictures::trayPictures);
     ASSERT_TRUE(icon.add());
     // "окно «Касса»", in Windows-1251
     icon.showBalloon("Tavrino", "\xEE\xEA\xED\xEE \xAB\xCA\xE0\xF1\xF1\xE0\xBB");
