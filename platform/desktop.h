@@ -3,6 +3,7 @@
 // finding, raising and maximizing another program's top-level window.
 #include "platform/foreground.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -26,6 +27,19 @@ struct KeyboardTarget {
     std::string outOfReach;
 };
 
+// Where keys typed now go: the window in front and the one with the
+// keyboard focus. A scan is typed only while this stays what it was at the
+// scan's first key; a dialog that pops up, a click elsewhere or a locked
+// screen changes it.
+struct KeyboardFocus {
+    WindowHandle front = 0;
+    WindowHandle focus = 0;
+    // Another program holds the whole keyboard (a screen locker, an open
+    // menu), whatever window is in front.
+    bool heldElsewhere = false;
+    bool operator==(const KeyboardFocus&) const = default;
+};
+
 // Synthetic keys into the system's keyboard input.
 class KeyInput {
 public:
@@ -36,6 +50,23 @@ public:
     // Shift, Ctrl, Alt or the Windows key is held down now (by a person at
     // the keyboard): it would join every key typed.
     virtual bool modifiersHeld() { return false; }
+
+    // Text rather than keys: the window receives this character whatever
+    // the keyboard layout and Caps Lock say. U+000D is Enter, U+0009 Tab;
+    // U+001D (the group separator of marking codes) where the desktop can
+    // deliver it. Every key pressed for it is released again. False when
+    // the system did not take it.
+    virtual bool typeCharacter(char32_t character)
+    {
+        static_cast<void>(character);
+        return false;
+    }
+    // This desktop can type the character now (in the layout in front).
+    virtual bool canTypeCharacter(char32_t character)
+    {
+        static_cast<void>(character);
+        return false;
+    }
 };
 
 // Other programs' top-level windows.
@@ -54,6 +85,9 @@ public:
     // The foreground window, as far as it can be told; when its rights
     // cannot be read they count as not above ours.
     virtual KeyboardTarget keyboardTarget() = 0;
+    // Asked before every key, so it must be cheap. None where the desktop
+    // does not tell which window is in front.
+    virtual std::optional<KeyboardFocus> keyboardFocus() { return std::nullopt; }
 };
 
 class Desktop : public WindowAccess, public KeyInput {};

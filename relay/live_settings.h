@@ -14,6 +14,10 @@ public:
     virtual std::string portText() const = 0;
     virtual std::string baudText() const = 0;
     virtual int delay() const = 0;
+    // Each byte typed as the Windows-1251 character it encodes, instead of
+    // as the key whose virtual-key code it is. Held by the settings file
+    // alone: the window has no control for it.
+    virtual bool textMode() const { return false; }
 };
 
 // Where the relay shows the text of the last chunk.

@@ -17,6 +17,8 @@ ComposedDesktop::~ComposedDesktop()
 
 bool ComposedDesktop::pressKey(std::uint8_t virtualKey) { return keys_->pressKey(virtualKey); }
 bool ComposedDesktop::modifiersHeld() { return keys_->modifiersHeld(); }
+bool ComposedDesktop::typeCharacter(char32_t character) { return keys_->typeCharacter(character); }
+bool ComposedDesktop::canTypeCharacter(char32_t character) { return keys_->canTypeCharacter(character); }
 
 std::uint64_t ComposedDesktop::nowMs() { return windows_->nowMs(); }
 void ComposedDesktop::pause(unsigned milliseconds) { windows_->pause(milliseconds); }
@@ -29,6 +31,7 @@ WindowHandle ComposedDesktop::lastActivePopup(WindowHandle window) { return wind
 bool ComposedDesktop::isMaximized(WindowHandle window) { return windows_->isMaximized(window); }
 void ComposedDesktop::maximize(WindowHandle window) { windows_->maximize(window); }
 KeyboardTarget ComposedDesktop::keyboardTarget() { return windows_->keyboardTarget(); }
+std::optional<KeyboardFocus> ComposedDesktop::keyboardFocus() { return windows_->keyboardFocus(); }
 bool ComposedDesktop::isMinimized(WindowHandle window) { return windows_->isMinimized(window); }
 void ComposedDesktop::restore(WindowHandle window) { windows_->restore(window); }
 WindowHandle ComposedDesktop::foregroundWindow() { return windows_->foregroundWindow(); }

@@ -17,6 +17,8 @@ public:
 
     bool pressKey(std::uint8_t virtualKey) override;
     bool modifiersHeld() override;
+    bool typeCharacter(char32_t character) override;
+    bool canTypeCharacter(char32_t character) override;
 
     std::uint64_t nowMs() override;
     void pause(unsigned milliseconds) override;
@@ -26,6 +28,7 @@ public:
     bool isMaximized(WindowHandle window) override;
     void maximize(WindowHandle window) override;
     KeyboardTarget keyboardTarget() override;
+    std::optional<KeyboardFocus> keyboardFocus() override;
     bool isMinimized(WindowHandle window) override;
     void restore(WindowHandle window) override;
     WindowHandle foregroundWindow() override;
