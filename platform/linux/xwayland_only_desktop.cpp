@@ -1,7 +1,7 @@
 #include "platform/linux/xwayland_only_desktop.h"
-#include "platform/linux/x_connection.h"
-#include "platform/linux/x_key_input.h"
-#include "platform/linux/x_windows.h"
+#include "platform/linux/x11/connection.h"
+#include "platform/linux/x11/key_input.h"
+#include "platform/linux/x11/windows.h"
 
 namespace platform::xwayland {
 

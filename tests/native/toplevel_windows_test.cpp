@@ -3,8 +3,8 @@
 // request from another program, and always activates.
 #include "fakes.h"
 #include "platform/linux/composed_desktop.h"
-#include "platform/linux/toplevel_windows.h"
-#include "platform/linux/wayland_connection.h"
+#include "platform/linux/wayland/connection.h"
+#include "platform/linux/wlroots/toplevel_windows.h"
 #include "relay/foreground_policy.h"
 #include "relay/window_activation.h"
 #include "tests/native/fake_compositor.h"

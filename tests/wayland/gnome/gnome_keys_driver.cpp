@@ -15,8 +15,8 @@
 // that runs this program's events), it prints "a timer ran while the keys
 // opened".
 #include "keys/never_pressed.h"
-#include "platform/linux/monotonic_clock.h"
-#include "platform/linux/remote_desktop_parts.h"
+#include "platform/linux/gnome/remote_desktop_choice.h"
+#include "platform/linux/posix/monotonic_clock.h"
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>

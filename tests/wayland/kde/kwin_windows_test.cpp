@@ -3,7 +3,7 @@
 // bus of the test's own (dbus-run-session), as kwin_wayland does not run on
 // the build machine.
 #include "platform/linux/composed_desktop.h"
-#include "platform/linux/remote_desktop_parts.h"
+#include "platform/linux/gnome/remote_desktop_choice.h"
 #include "relay/window_activation.h"
 #include "tests/linux/child_process.h"
 #include <QCoreApplication>
