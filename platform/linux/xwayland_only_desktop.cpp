@@ -3,7 +3,7 @@
 #include "platform/linux/x11/key_input.h"
 #include "platform/linux/x11/windows.h"
 
-namespace platform::xwayland {
+namespace platform::session {
 
 // "Сканированный текст не передан: окно с фокусом — окно Wayland, а этот рабочий
 // стол не принимает в такие окна клавиши Tavrino. Выберите при входе сеанс X11 или
@@ -33,4 +33,4 @@ KeyboardTarget XWaylandOnlyDesktop::keyboardTarget()
     return target;
 }
 
-} // namespace platform::xwayland
+} // namespace platform::session

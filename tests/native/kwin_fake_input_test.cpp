@@ -8,7 +8,7 @@
 namespace {
 
 using platform::wayland::Connection;
-using platform::wayland::KwinFakeInputKeys;
+using platform::kde::KwinFakeInputKeys;
 
 TEST(KwinFakeInput, EachKeyIsPressedAndReleasedByItsPlaceAfterTheProgramIsNamed)
 {

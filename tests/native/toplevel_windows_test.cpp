@@ -13,7 +13,7 @@
 namespace {
 
 using platform::wayland::Connection;
-using platform::wayland::ToplevelWindows;
+using platform::wlroots::ToplevelWindows;
 using tests::FakeCompositor;
 using tests::FakeToplevel;
 

@@ -2,7 +2,7 @@
 #include <QDBusConnection>
 #include <chrono>
 
-namespace platform::session {
+namespace platform::dbus {
 
 std::optional<QDBusMessage> AnswerBox::waitFor(const QString& path, int boundMs)
 {
@@ -49,4 +49,4 @@ BusAnswers::~BusAnswers()
     thread_.wait();
 }
 
-} // namespace platform::session
+} // namespace platform::dbus

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <optional>
 
-namespace platform::session {
+namespace platform::dbus {
 
 // Lives on the answers' thread; every message given to it is kept under
 // its object path until it is waited for.
@@ -53,4 +53,4 @@ private:
     std::unique_ptr<AnswerBox> box_;
 };
 
-} // namespace platform::session
+} // namespace platform::dbus

@@ -1,6 +1,6 @@
 #include "platform/linux/dbus/session_bus.h"
 
-namespace platform::session {
+namespace platform::dbus {
 
 SessionBusConnection::SessionBusConnection(const QString& name)
     : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
@@ -35,4 +35,4 @@ QDBusMessage SessionBusConnection::call(const QDBusMessage& message, int boundMs
     return reply;
 }
 
-} // namespace platform::session
+} // namespace platform::dbus

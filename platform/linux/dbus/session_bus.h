@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform::session {
+namespace platform::dbus {
 
 // The desktop did not answer a call, or answered it with an error.
 class SessionBusRefusal : public std::runtime_error {
@@ -44,4 +44,4 @@ private:
     QDBusConnection bus_;
 };
 
-} // namespace platform::session
+} // namespace platform::dbus

@@ -2,7 +2,7 @@
 // How long the desktop is waited for over the session bus, in
 // milliseconds. Each call has its bound, so that a desktop that answers
 // slowly or not at all never holds the till up for longer.
-namespace platform::session {
+namespace platform::dbus {
 
 // Setting a remote-desktop session up, at start.
 inline constexpr int SetupBoundMs = 2000;
@@ -18,4 +18,4 @@ inline constexpr int ClosingBoundMs = 500;
 inline constexpr int KwinCallBoundMs = 500;
 inline constexpr int KwinAnswerBoundMs = 1000;
 
-} // namespace platform::session
+} // namespace platform::dbus

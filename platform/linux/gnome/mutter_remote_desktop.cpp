@@ -3,7 +3,7 @@
 #include "platform/linux/dbus/session_bus_bounds.h"
 #include <QDBusObjectPath>
 
-namespace platform::session {
+namespace platform::gnome {
 
 namespace {
 
@@ -17,18 +17,18 @@ public:
         const QDBusMessage created = connection_.call(
             QDBusMessage::createMethodCall(Service, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), Service,
                                            QStringLiteral("CreateSession")),
-            SetupBoundMs);
-        if (created.arguments().isEmpty()) throw SessionBusRefusal("CreateSession gave no session");
+            dbus::SetupBoundMs);
+        if (created.arguments().isEmpty()) throw dbus::SessionBusRefusal("CreateSession gave no session");
         sessionPath_ = qvariant_cast<QDBusObjectPath>(created.arguments().first()).path();
-        if (sessionPath_.isEmpty()) throw SessionBusRefusal("CreateSession gave no session");
-        connection_.call(sessionCall(QStringLiteral("Start")), SetupBoundMs);
+        if (sessionPath_.isEmpty()) throw dbus::SessionBusRefusal("CreateSession gave no session");
+        connection_.call(sessionCall(QStringLiteral("Start")), dbus::SetupBoundMs);
     }
 
     ~MutterKeyboard() override
     {
         try {
-            connection_.call(sessionCall(QStringLiteral("Stop")), ClosingBoundMs);
-        } catch (const SessionBusRefusal&) {
+            connection_.call(sessionCall(QStringLiteral("Stop")), dbus::ClosingBoundMs);
+        } catch (const dbus::SessionBusRefusal&) {
             // Ending the connection ends the session all the same.
         }
     }
@@ -37,14 +37,14 @@ public:
     {
         QDBusMessage message = sessionCall(QStringLiteral("NotifyKeyboardKeycode"));
         message << linuxKeyCode << pressed;
-        connection_.call(message, KeyBoundMs);
+        connection_.call(message, dbus::KeyBoundMs);
     }
 
     void notifyKeysym(std::uint32_t keysym, bool pressed) override
     {
         QDBusMessage message = sessionCall(QStringLiteral("NotifyKeyboardKeysym"));
         message << keysym << pressed;
-        connection_.call(message, KeyBoundMs);
+        connection_.call(message, dbus::KeyBoundMs);
     }
 
 private:
@@ -53,7 +53,7 @@ private:
         return QDBusMessage::createMethodCall(Service, sessionPath_, SessionInterface, method);
     }
 
-    SessionBusConnection connection_;
+    dbus::SessionBusConnection connection_;
     QString sessionPath_;
 };
 
@@ -61,4 +61,4 @@ private:
 
 std::unique_ptr<RemoteKeyboard> openMutterKeyboard() { return std::make_unique<MutterKeyboard>(); }
 
-} // namespace platform::session
+} // namespace platform::gnome

@@ -5,10 +5,10 @@
 #include "platform/linux/gnome/remote_keyboard.h"
 #include <memory>
 
-namespace platform::session {
+namespace platform::gnome {
 
 // Throws SessionBusRefusal when mutter is not there, refuses, or does not
 // answer in time.
 std::unique_ptr<RemoteKeyboard> openMutterKeyboard();
 
-} // namespace platform::session
+} // namespace platform::gnome

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace platform::session {
+namespace platform::gnome {
 
 namespace {
 
@@ -45,21 +45,21 @@ public:
     {
         session_ = sessionHandleOf(runPortalRequest(
             connection_, answers_.box(), QStringLiteral("CreateSession"), {},
-            {{QStringLiteral("session_handle_token"), QStringLiteral("tavrino")}}, SetupBoundMs));
-        if (session_.isEmpty()) throw SessionBusRefusal("CreateSession gave no session");
+            {{QStringLiteral("session_handle_token"), QStringLiteral("tavrino")}}, dbus::SetupBoundMs));
+        if (session_.isEmpty()) throw dbus::SessionBusRefusal("CreateSession gave no session");
 
         QVariantMap devices{{QStringLiteral("types"), KeyboardDevice},
                             {QStringLiteral("persist_mode"), PersistUntilRevoked}};
         if (const std::string token = readToken(tokenFile); !token.empty())
             devices.insert(QStringLiteral("restore_token"), QString::fromStdString(token));
         runPortalRequest(connection_, answers_.box(), QStringLiteral("SelectDevices"), {QVariant::fromValue(sessionPath())},
-                           devices, SetupBoundMs);
+                           devices, dbus::SetupBoundMs);
 
         const QVariantMap started = runPortalRequest(connection_, answers_.box(), QStringLiteral("Start"),
                                                        {QVariant::fromValue(sessionPath()), QString()}, {},
-                                                       PersonBoundMs);
+                                                       dbus::PersonBoundMs);
         if ((started.value(QStringLiteral("devices")).toUInt() & KeyboardDevice) == 0)
-            throw SessionBusRefusal("Start gave no keyboard");
+            throw dbus::SessionBusRefusal("Start gave no keyboard");
         if (const QString token = started.value(QStringLiteral("restore_token")).toString(); !token.isEmpty())
             keepToken(tokenFile, token.toStdString());
     }
@@ -70,8 +70,8 @@ public:
             connection_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
                                                             session_, QStringLiteral("org.freedesktop.portal.Session"),
                                                             QStringLiteral("Close")),
-                             ClosingBoundMs);
-        } catch (const SessionBusRefusal&) {
+                             dbus::ClosingBoundMs);
+        } catch (const dbus::SessionBusRefusal&) {
             // Ending the connection closes the session all the same.
         }
     }
@@ -96,12 +96,12 @@ private:
             QStringLiteral("org.freedesktop.portal.RemoteDesktop"), method);
         message << QVariant::fromValue(sessionPath()) << QVariantMap() << static_cast<int>(key)
                 << static_cast<uint>(pressed ? 1 : 0);
-        connection_.call(message, KeyBoundMs);
+        connection_.call(message, dbus::KeyBoundMs);
     }
 
     // Before the connection, so that the connection ends first.
-    BusAnswers answers_;
-    SessionBusConnection connection_;
+    dbus::BusAnswers answers_;
+    dbus::SessionBusConnection connection_;
     QString session_;
 };
 
@@ -122,4 +122,4 @@ std::unique_ptr<RemoteKeyboard> openPortalKeyboard(const std::filesystem::path& 
     return std::make_unique<PortalKeyboard>(tokenFile);
 }
 
-} // namespace platform::session
+} // namespace platform::gnome

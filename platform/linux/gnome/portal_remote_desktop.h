@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace platform::session {
+namespace platform::gnome {
 
 // $XDG_STATE_HOME/tavrino/remote-desktop-token, ~/.local/state/… without it.
 std::filesystem::path portalTokenFile();
@@ -16,4 +16,4 @@ std::filesystem::path portalTokenFile();
 // refuses, or an answer does not come in time.
 std::unique_ptr<RemoteKeyboard> openPortalKeyboard(const std::filesystem::path& tokenFile);
 
-} // namespace platform::session
+} // namespace platform::gnome

@@ -3,7 +3,7 @@
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 
-namespace platform::session {
+namespace platform::gnome {
 
 namespace {
 
@@ -23,7 +23,7 @@ QString requestPath(const QDBusConnection& bus, const QString& token)
 
 class Listening {
 public:
-    Listening(QDBusConnection& bus, AnswerBox& answers, QString path)
+    Listening(QDBusConnection& bus, dbus::AnswerBox& answers, QString path)
         : bus_(bus), answers_(answers), path_(std::move(path))
     {
         bus_.connect(PortalService, path_, RequestInterface, Response, &answers_, SLOT(take(QDBusMessage)));
@@ -38,13 +38,13 @@ public:
 
 private:
     QDBusConnection& bus_;
-    AnswerBox& answers_;
+    dbus::AnswerBox& answers_;
     QString path_;
 };
 
 } // namespace
 
-QVariantMap runPortalRequest(SessionBusConnection& connection, AnswerBox& answers, const QString& method,
+QVariantMap runPortalRequest(dbus::SessionBusConnection& connection, dbus::AnswerBox& answers, const QString& method,
                              QVariantList arguments, QVariantMap options, int answerBoundMs)
 {
     static unsigned requests = 0;
@@ -58,7 +58,7 @@ QVariantMap runPortalRequest(SessionBusConnection& connection, AnswerBox& answer
                                                        QStringLiteral("org.freedesktop.portal.RemoteDesktop"), method);
     arguments << options;
     call.setArguments(arguments);
-    const QDBusMessage reply = connection.call(call, SetupBoundMs);
+    const QDBusMessage reply = connection.call(call, dbus::SetupBoundMs);
     // Portals older than the request-path rule name another object.
     if (!reply.arguments().isEmpty()) {
         const QString given = qvariant_cast<QDBusObjectPath>(reply.arguments().first()).path();
@@ -69,13 +69,13 @@ QVariantMap runPortalRequest(SessionBusConnection& connection, AnswerBox& answer
     }
 
     const auto answer = answers.waitFor(path, answerBoundMs);
-    if (!answer) throw SessionBusRefusal(method.toStdString() + ": the portal gave no answer in time");
+    if (!answer) throw dbus::SessionBusRefusal(method.toStdString() + ": the portal gave no answer in time");
     const QVariantList values = answer->arguments();
     const uint response = values.value(0).toUInt();
     // 0: granted, 1: declined by the person, 2: ended otherwise.
     if (values.size() < 2 || response != 0)
-        throw SessionBusRefusal(method.toStdString() + ": refused with " + std::to_string(response));
+        throw dbus::SessionBusRefusal(method.toStdString() + ": refused with " + std::to_string(response));
     return qdbus_cast<QVariantMap>(values.value(1));
 }
 
-} // namespace platform::session
+} // namespace platform::gnome

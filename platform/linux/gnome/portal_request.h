@@ -8,13 +8,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-namespace platform::session {
+namespace platform::gnome {
 
 // Calls the RemoteDesktop portal's method with the arguments and then the
 // options (a handle_token added), and waits for the answer at most
 // answerBoundMs. Gives the answer's results; throws SessionBusRefusal when
 // the portal refuses, the person declines, or no answer comes.
-QVariantMap runPortalRequest(SessionBusConnection& connection, AnswerBox& answers, const QString& method,
+QVariantMap runPortalRequest(dbus::SessionBusConnection& connection, dbus::AnswerBox& answers, const QString& method,
                              QVariantList arguments, QVariantMap options, int answerBoundMs);
 
-} // namespace platform::session
+} // namespace platform::gnome

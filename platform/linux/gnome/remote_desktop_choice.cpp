@@ -3,32 +3,22 @@
 #include "platform/linux/gnome/mutter_remote_desktop.h"
 #include "platform/linux/gnome/portal_remote_desktop.h"
 #include "platform/linux/gnome/remote_desktop_keys.h"
-#include "platform/linux/kde/kwin_windows.h"
 
-namespace platform::session {
+namespace platform::gnome {
 
-std::unique_ptr<KeyInput> openGnomeRemoteDesktopKeys()
+std::unique_ptr<KeyInput> openRemoteDesktopKeys()
 {
     try {
         return std::make_unique<RemoteDesktopKeys>(openMutterKeyboard);
-    } catch (const SessionBusRefusal&) {
+    } catch (const dbus::SessionBusRefusal&) {
         // Not GNOME, or a GNOME that keeps mutter's interface to itself: the
         // portal may still offer the same.
     }
     try {
         return std::make_unique<RemoteDesktopKeys>([] { return openPortalKeyboard(portalTokenFile()); });
-    } catch (const SessionBusRefusal&) {
+    } catch (const dbus::SessionBusRefusal&) {
     }
     return nullptr;
 }
 
-std::unique_ptr<WindowAccess> openKwinScriptWindows()
-{
-    try {
-        return std::make_unique<KwinWindows>();
-    } catch (const SessionBusRefusal&) {
-        return nullptr;
-    }
-}
-
-} // namespace platform::session
+} // namespace platform::gnome

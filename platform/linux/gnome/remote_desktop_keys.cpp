@@ -2,7 +2,7 @@
 #include "keys/key_positions.h"
 #include "platform/linux/dbus/session_bus.h"
 
-namespace platform::session {
+namespace platform::gnome {
 
 namespace {
 
@@ -26,19 +26,19 @@ void tap(RemoteKeyboard& keyboard, void (RemoteKeyboard::*notify)(std::uint32_t,
 {
     try {
         (keyboard.*notify)(key, true);
-    } catch (const SessionBusRefusal& refusal) {
+    } catch (const dbus::SessionBusRefusal& refusal) {
         if (refusal.objectGone()) throw;
         try {
             (keyboard.*notify)(key, false);
-        } catch (const SessionBusRefusal&) {
+        } catch (const dbus::SessionBusRefusal&) {
         }
         throw;
     }
     try {
         (keyboard.*notify)(key, false);
-    } catch (const SessionBusRefusal& refusal) {
+    } catch (const dbus::SessionBusRefusal& refusal) {
         // The key was typed: it must not be typed again in a new session.
-        throw SessionBusRefusal(refusal.what());
+        throw dbus::SessionBusRefusal(refusal.what());
     }
 }
 
@@ -73,7 +73,7 @@ bool RemoteDesktopKeys::pressKey(std::uint8_t virtualKey)
         if (!keyboard_) openPrimedSession();
         tapKey(virtualKey, position->needsNumLock, position->code);
         return true;
-    } catch (const SessionBusRefusal& refusal) {
+    } catch (const dbus::SessionBusRefusal& refusal) {
         // A key that was not answered may still come through: it is not
         // sent again. One that reached no session was not typed.
         if (!refusal.objectGone()) return false;
@@ -82,9 +82,9 @@ bool RemoteDesktopKeys::pressKey(std::uint8_t virtualKey)
         openPrimedSession();
         tapKey(virtualKey, position->needsNumLock, position->code);
         return true;
-    } catch (const SessionBusRefusal&) {
+    } catch (const dbus::SessionBusRefusal&) {
         return false;
     }
 }
 
-} // namespace platform::session
+} // namespace platform::gnome

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace platform::session {
+namespace platform::gnome {
 
 class RemoteDesktopKeys final : public KeyInput {
 public:
@@ -30,4 +30,4 @@ private:
     std::unique_ptr<RemoteKeyboard> keyboard_;
 };
 
-} // namespace platform::session
+} // namespace platform::gnome

@@ -4,7 +4,7 @@
 // find a key for in its active layout.
 #include <cstdint>
 
-namespace platform::session {
+namespace platform::gnome {
 
 class RemoteKeyboard {
 public:
@@ -14,4 +14,4 @@ public:
     virtual void notifyKeysym(std::uint32_t keysym, bool pressed) = 0;
 };
 
-} // namespace platform::session
+} // namespace platform::gnome

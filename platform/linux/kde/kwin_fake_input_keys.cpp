@@ -5,7 +5,7 @@
 #include <wayland-client.h>
 #include <stdexcept>
 
-namespace platform::wayland {
+namespace platform::kde {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* Reason = "types what a barcode scanner on a serial port re
 
 void forgetFakeInput(org_kde_kwin_fake_input* fakeInput) { wl_proxy_destroy(reinterpret_cast<wl_proxy*>(fakeInput)); }
 
-KwinFakeInputKeys::KwinFakeInputKeys(std::shared_ptr<Connection> connection) : connection_(std::move(connection))
+KwinFakeInputKeys::KwinFakeInputKeys(std::shared_ptr<wayland::Connection> connection) : connection_(std::move(connection))
 {
     fakeInput_.reset(static_cast<org_kde_kwin_fake_input*>(connection_->bind(org_kde_kwin_fake_input_interface, 4)));
     if (!fakeInput_) throw std::runtime_error("the compositor offers no fake input");
@@ -49,4 +49,4 @@ bool KwinFakeInputKeys::pressKey(std::uint8_t virtualKey)
     return connection_->flush();
 }
 
-} // namespace platform::wayland
+} // namespace platform::kde

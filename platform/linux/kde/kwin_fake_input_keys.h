@@ -10,8 +10,10 @@
 struct org_kde_kwin_fake_input;
 
 namespace platform::wayland {
-
 class Connection;
+}
+
+namespace platform::kde {
 
 // The object as the client lets it go: version 4 has no destroy request.
 void forgetFakeInput(org_kde_kwin_fake_input* fakeInput);
@@ -20,7 +22,7 @@ class KwinFakeInputKeys final : public KeyInput {
 public:
     // Throws std::runtime_error when the compositor offers no fake input
     // or drops the connection at the request.
-    explicit KwinFakeInputKeys(std::shared_ptr<Connection> connection);
+    explicit KwinFakeInputKeys(std::shared_ptr<wayland::Connection> connection);
     ~KwinFakeInputKeys() override;
     KwinFakeInputKeys(const KwinFakeInputKeys&) = delete;
     KwinFakeInputKeys& operator=(const KwinFakeInputKeys&) = delete;
@@ -29,8 +31,8 @@ public:
 
 private:
     // The connection goes last, after the object made on it.
-    std::shared_ptr<Connection> connection_;
-    Proxy<org_kde_kwin_fake_input, forgetFakeInput> fakeInput_;
+    std::shared_ptr<wayland::Connection> connection_;
+    wayland::Proxy<org_kde_kwin_fake_input, forgetFakeInput> fakeInput_;
 };
 
-} // namespace platform::wayland
+} // namespace platform::kde

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QTemporaryFile>
 
-namespace platform::session {
+namespace platform::kde {
 
 namespace {
 
@@ -23,21 +23,21 @@ QDBusMessage scriptingCall(const QString& method)
 // run again at KWin's next start of its scripts.
 class LoadedScript {
 public:
-    LoadedScript(SessionBusConnection& connection, const QString& plugin) : connection_(connection), plugin_(plugin) {}
+    LoadedScript(dbus::SessionBusConnection& connection, const QString& plugin) : connection_(connection), plugin_(plugin) {}
     ~LoadedScript()
     {
         QDBusMessage unload = scriptingCall(QStringLiteral("unloadScript"));
         unload << plugin_;
         try {
-            connection_.call(unload, KwinCallBoundMs);
-        } catch (const SessionBusRefusal&) {
+            connection_.call(unload, dbus::KwinCallBoundMs);
+        } catch (const dbus::SessionBusRefusal&) {
         }
     }
     LoadedScript(const LoadedScript&) = delete;
     LoadedScript& operator=(const LoadedScript&) = delete;
 
 private:
-    SessionBusConnection& connection_;
+    dbus::SessionBusConnection& connection_;
     QString plugin_;
 };
 
@@ -76,7 +76,7 @@ std::optional<QString> KwinScriptRunner::run(const QString& script)
     try {
         QDBusMessage load = scriptingCall(QStringLiteral("loadScript"));
         load << file.fileName() << plugin;
-        const QDBusMessage loaded = connection_.call(load, KwinCallBoundMs);
+        const QDBusMessage loaded = connection_.call(load, dbus::KwinCallBoundMs);
         LoadedScript unloadAtEnd(connection_, plugin);
         const int id = loaded.arguments().value(0, -1).toInt();
         if (id < 0) return std::nullopt;
@@ -85,23 +85,23 @@ std::optional<QString> KwinScriptRunner::run(const QString& script)
             connection_.call(QDBusMessage::createMethodCall(KWin, QStringLiteral("/Scripting/Script%1").arg(id),
                                                             QStringLiteral("org.kde.kwin.Script"),
                                                             QStringLiteral("run")),
-                             KwinCallBoundMs);
-        } catch (const SessionBusRefusal& refusal) {
+                             dbus::KwinCallBoundMs);
+        } catch (const dbus::SessionBusRefusal& refusal) {
             if (!refusal.objectGone()) throw;
             connection_.call(QDBusMessage::createMethodCall(KWin, QStringLiteral("/%1").arg(id),
                                                             QStringLiteral("org.kde.kwin.Script"),
                                                             QStringLiteral("run")),
-                             KwinCallBoundMs);
+                             dbus::KwinCallBoundMs);
         }
-        const auto message = answers_.box().waitFor(answerPath, KwinAnswerBoundMs);
+        const auto message = answers_.box().waitFor(answerPath, dbus::KwinAnswerBoundMs);
         if (!message) {
             answers_.box().forget(answerPath);
             return std::nullopt;
         }
         return message->arguments().value(0).toString();
-    } catch (const SessionBusRefusal&) {
+    } catch (const dbus::SessionBusRefusal&) {
         return std::nullopt;
     }
 }
 
-} // namespace platform::session
+} // namespace platform::kde

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace platform::session {
+namespace platform::kde {
 
 class KwinScriptRunner {
 public:
@@ -23,9 +23,9 @@ public:
 
 private:
     // Before the connection, so that the connection ends first.
-    BusAnswers answers_;
-    SessionBusConnection connection_;
+    dbus::BusAnswers answers_;
+    dbus::SessionBusConnection connection_;
     unsigned scripts_ = 0;
 };
 
-} // namespace platform::session
+} // namespace platform::kde

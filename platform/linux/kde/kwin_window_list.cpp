@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace platform::session {
+namespace platform::kde {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::optional<KwinWindowList> parseKwinWindowList(const QString& answer)
     return list;
 }
 
-} // namespace platform::session
+} // namespace platform::kde

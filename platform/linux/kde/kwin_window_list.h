@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::session {
+namespace platform::kde {
 
 struct KwinWindow {
     std::string id;      // KWin's own, stable while the window lives
@@ -35,4 +35,4 @@ QString javaScriptString(const QString& text);
 // None when the answer is not such a list.
 std::optional<KwinWindowList> parseKwinWindowList(const QString& answer);
 
-} // namespace platform::session
+} // namespace platform::kde

@@ -5,7 +5,7 @@
 #include "text/window_title.h"
 #include <algorithm>
 
-namespace platform::session {
+namespace platform::kde {
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int MaxOwnerChain = 8;
 KwinWindows::KwinWindows()
 {
     const auto answer = runner_.run(kwinWindowScript(KwinAction::None, {}));
-    if (!answer || !(seen_ = parseKwinWindowList(*answer))) throw SessionBusRefusal("KWin runs no script");
+    if (!answer || !(seen_ = parseKwinWindowList(*answer))) throw dbus::SessionBusRefusal("KWin runs no script");
 }
 
 const KwinWindowList& KwinWindows::windows()
@@ -110,7 +110,7 @@ KeyboardTarget KwinWindows::keyboardTarget()
     KeyboardTarget target;
     if (const KwinWindow* active = find(foregroundWindow())) {
         target.title = text::utf8ToCp1251(active->caption);
-        if (active->processId != 0) target.program = x11::programName(active->processId);
+        if (active->processId != 0) target.program = posix::programName(active->processId);
     }
     return target;
 }
@@ -158,4 +158,13 @@ void KwinWindows::bringWindowToTop(WindowHandle) {}
 // KWin's active window is the one with the keyboard focus.
 bool KwinWindows::readyForKeys(WindowHandle window) { return belongsTo(foregroundWindow(), window); }
 
-} // namespace platform::session
+std::unique_ptr<WindowAccess> openKwinScriptWindows()
+{
+    try {
+        return std::make_unique<KwinWindows>();
+    } catch (const dbus::SessionBusRefusal&) {
+        return nullptr;
+    }
+}
+
+} // namespace platform::kde

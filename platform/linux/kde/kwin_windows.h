@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::session {
+namespace platform::kde {
 
 class KwinWindows final : public WindowAccess {
 public:
@@ -55,4 +55,8 @@ private:
     std::vector<std::string> ids_;
 };
 
-} // namespace platform::session
+// KWin's scripting: windows found by caption, activated and maximized; none
+// when KWin does not run scripts.
+std::unique_ptr<WindowAccess> openKwinScriptWindows();
+
+} // namespace platform::kde

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace platform::x11 {
+namespace platform::posix {
 
 std::string programName(unsigned long processId)
 {
@@ -16,4 +16,4 @@ std::string programName(unsigned long processId)
     return "process " + std::to_string(processId);
 }
 
-} // namespace platform::x11
+} // namespace platform::posix

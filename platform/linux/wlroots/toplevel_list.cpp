@@ -3,7 +3,7 @@
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include <wayland-client.h>
 
-namespace platform::wayland {
+namespace platform::wlroots {
 
 struct ToplevelListEvents {
     static void title(void* data, zwlr_foreign_toplevel_handle_v1*, const char* title)
@@ -53,7 +53,7 @@ struct ToplevelListEvents {
     static constexpr zwlr_foreign_toplevel_manager_v1_listener Manager{toplevel, finished};
 };
 
-ToplevelList::ToplevelList(Connection& connection) : connection_(connection)
+ToplevelList::ToplevelList(wayland::Connection& connection) : connection_(connection)
 {
     auto* manager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
         connection_.bind(zwlr_foreign_toplevel_manager_v1_interface, 3));
@@ -77,4 +77,4 @@ ToplevelList::~ToplevelList()
     connection_.flush();
 }
 
-} // namespace platform::wayland
+} // namespace platform::wlroots

@@ -11,8 +11,10 @@
 struct zwlr_foreign_toplevel_handle_v1;
 
 namespace platform::wayland {
-
 class Connection;
+}
+
+namespace platform::wlroots {
 
 struct Toplevel {
     zwlr_foreign_toplevel_handle_v1* handle = nullptr;
@@ -30,7 +32,7 @@ class ToplevelList {
 public:
     // Empty when the compositor offers no such manager or does not answer
     // within the bound.
-    explicit ToplevelList(Connection& connection);
+    explicit ToplevelList(wayland::Connection& connection);
     ~ToplevelList();
     ToplevelList(const ToplevelList&) = delete;
     ToplevelList& operator=(const ToplevelList&) = delete;
@@ -39,9 +41,9 @@ public:
 
 private:
     friend struct ToplevelListEvents;
-    Connection& connection_;
+    wayland::Connection& connection_;
     void* manager_ = nullptr;
     std::vector<std::unique_ptr<Toplevel>> toplevels_;
 };
 
-} // namespace platform::wayland
+} // namespace platform::wlroots

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace platform::wayland {
+namespace platform::wlroots {
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds MaximizeAnswerBound{250};
 
 } // namespace
 
-ToplevelWindows::ToplevelWindows(std::shared_ptr<Connection> connection, std::unique_ptr<WindowAccess> xWindows)
+ToplevelWindows::ToplevelWindows(std::shared_ptr<wayland::Connection> connection, std::unique_ptr<WindowAccess> xWindows)
     : connection_(std::move(connection)), xWindows_(std::move(xWindows))
 {
     seat_ = connection_->bind(wl_seat_interface, 1);
@@ -142,4 +142,4 @@ bool ToplevelWindows::readyForKeys(WindowHandle window)
     return toplevel != nullptr && toplevel->activated;
 }
 
-} // namespace platform::wayland
+} // namespace platform::wlroots

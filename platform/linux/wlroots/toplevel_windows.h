@@ -11,15 +11,18 @@
 #include <vector>
 
 namespace platform::wayland {
-
 class Connection;
+}
+
+namespace platform::wlroots {
+
 struct Toplevel;
 class ToplevelList;
 
 class ToplevelWindows final : public WindowAccess {
 public:
     // Throws std::runtime_error when the compositor offers no seat.
-    ToplevelWindows(std::shared_ptr<Connection> connection, std::unique_ptr<WindowAccess> xWindows);
+    ToplevelWindows(std::shared_ptr<wayland::Connection> connection, std::unique_ptr<WindowAccess> xWindows);
     ~ToplevelWindows() override;
     ToplevelWindows(const ToplevelWindows&) = delete;
     ToplevelWindows& operator=(const ToplevelWindows&) = delete;
@@ -54,10 +57,10 @@ private:
     template <class Request>
     void ask(WindowHandle window, Request request);
 
-    std::shared_ptr<Connection> connection_;
+    std::shared_ptr<wayland::Connection> connection_;
     std::unique_ptr<WindowAccess> xWindows_;
     void* seat_ = nullptr;
     std::vector<Identity> known_; // handle n is known_[n - 1]
 };
 
-} // namespace platform::wayland
+} // namespace platform::wlroots

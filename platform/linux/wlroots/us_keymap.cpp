@@ -2,7 +2,7 @@
 #include <xkbcommon/xkbcommon.h>
 #include <stdexcept>
 
-namespace platform::wayland {
+namespace platform::wlroots {
 
 namespace {
 
@@ -48,4 +48,4 @@ Modifiers UsKeymap::keyChanged(std::uint16_t code, bool down)
             xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE)};
 }
 
-} // namespace platform::wayland
+} // namespace platform::wlroots

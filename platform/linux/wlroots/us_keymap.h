@@ -10,7 +10,7 @@
 struct xkb_keymap;
 struct xkb_state;
 
-namespace platform::wayland {
+namespace platform::wlroots {
 
 struct Modifiers {
     std::uint32_t depressed = 0;
@@ -48,4 +48,4 @@ private:
     std::uint32_t numLockMask_ = 0;
 };
 
-} // namespace platform::wayland
+} // namespace platform::wlroots

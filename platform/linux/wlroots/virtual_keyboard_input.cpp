@@ -11,7 +11,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace platform::wayland {
+namespace platform::wlroots {
 
 namespace {
 
@@ -37,12 +37,12 @@ std::uint32_t keyTime() { return static_cast<std::uint32_t>(posix::monotonicNowM
 } // namespace
 
 struct VirtualKeyboardInput::Objects {
-    Proxy<wl_seat, wl_seat_destroy> seat;
-    Proxy<zwp_virtual_keyboard_manager_v1, zwp_virtual_keyboard_manager_v1_destroy> manager;
-    Proxy<zwp_virtual_keyboard_v1, zwp_virtual_keyboard_v1_destroy> keyboard;
+    wayland::Proxy<wl_seat, wl_seat_destroy> seat;
+    wayland::Proxy<zwp_virtual_keyboard_manager_v1, zwp_virtual_keyboard_manager_v1_destroy> manager;
+    wayland::Proxy<zwp_virtual_keyboard_v1, zwp_virtual_keyboard_v1_destroy> keyboard;
 };
 
-VirtualKeyboardInput::VirtualKeyboardInput(std::shared_ptr<Connection> connection)
+VirtualKeyboardInput::VirtualKeyboardInput(std::shared_ptr<wayland::Connection> connection)
     : connection_(std::move(connection)), objects_(std::make_unique<Objects>())
 {
     objects_->seat.reset(static_cast<wl_seat*>(connection_->bind(wl_seat_interface, 1)));
@@ -96,4 +96,4 @@ bool VirtualKeyboardInput::pressKey(std::uint8_t virtualKey)
     return connection_->flush();
 }
 
-} // namespace platform::wayland
+} // namespace platform::wlroots

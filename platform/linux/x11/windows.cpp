@@ -133,7 +133,7 @@ KeyboardTarget XWindows::keyboardTarget()
     const Window window = toWindow(foregroundWindow());
     if (window != None) {
         if (const auto title = titleOf(connection, window)) target.title = shownTitle(*title);
-        if (const auto processId = processIdOf(connection, window)) target.program = programName(*processId);
+        if (const auto processId = processIdOf(connection, window)) target.program = posix::programName(*processId);
     }
     // X has no rule that drops keys for a program with higher rights.
     target.aboveOurRights = false;

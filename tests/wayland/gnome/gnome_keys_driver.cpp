@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] { ranWhileOpening = ranWhileOpening || opening; });
     poll.start(0);
-    const auto keys = platform::session::openGnomeRemoteDesktopKeys();
+    const auto keys = platform::gnome::openRemoteDesktopKeys();
     opening = false;
     if (ranWhileOpening) std::printf("a timer ran while the keys opened\n");
     std::printf("keys %s\n", keys ? "open" : "refused");
