@@ -47,14 +47,14 @@ std::unique_ptr<Desktop> openPath(KeyPath path, const std::shared_ptr<wayland::C
     }
     case KeyPath::KwinFakeInput: {
         auto keys = std::make_unique<kde::KwinFakeInputKeys>(compositor);
-        std::unique_ptr<WindowAccess> windows = kde::openKwinScriptWindows();
+        std::unique_ptr<WindowFinder> windows = kde::openKwinScriptWindows();
         if (!windows) windows = std::make_unique<x11::XWindows>(std::make_shared<x11::Connection>());
         return std::make_unique<ComposedDesktop>(std::move(keys), std::move(windows));
     }
     case KeyPath::VirtualKeyboard: {
         auto keys = std::make_unique<wlroots::VirtualKeyboardInput>(compositor);
         auto display = std::make_shared<x11::Connection>();
-        std::unique_ptr<WindowAccess> windows = std::make_unique<x11::XWindows>(display);
+        std::unique_ptr<WindowFinder> windows = std::make_unique<x11::XWindows>(display);
         if (compositor->offers("zwlr_foreign_toplevel_manager_v1"))
             windows = std::make_unique<wlroots::ToplevelWindows>(compositor, std::move(windows));
         return std::make_unique<ComposedDesktop>(std::move(keys), std::move(windows));

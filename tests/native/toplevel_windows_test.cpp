@@ -8,6 +8,7 @@
 #include "relay/foreground_policy.h"
 #include "relay/window_activation.h"
 #include "tests/native/fake_compositor.h"
+#include "tests/native/fake_window_finder.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,7 +26,7 @@ struct WaylandDesktop {
     fakes::Timeline timeline;
     platform::session::ComposedDesktop desktop{
         std::make_unique<fakes::Desktop>(timeline),
-        std::make_unique<ToplevelWindows>(std::make_shared<Connection>(), std::make_unique<fakes::Desktop>(timeline))};
+        std::make_unique<ToplevelWindows>(std::make_shared<Connection>(), std::make_unique<tests::FakeWindowFinder>())};
 };
 
 TEST(ToplevelWindows, TheWholeTitleIsLookedUpWithoutRegardToLetterCase)

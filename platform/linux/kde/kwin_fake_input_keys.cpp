@@ -21,7 +21,8 @@ constexpr const char* Reason = "types what a barcode scanner on a serial port re
 
 void forgetFakeInput(org_kde_kwin_fake_input* fakeInput) { wl_proxy_destroy(reinterpret_cast<wl_proxy*>(fakeInput)); }
 
-KwinFakeInputKeys::KwinFakeInputKeys(std::shared_ptr<wayland::Connection> connection) : connection_(std::move(connection))
+KwinFakeInputKeys::KwinFakeInputKeys(std::shared_ptr<wayland::Connection> connection)
+    : connection_(std::move(connection))
 {
     fakeInput_.reset(static_cast<org_kde_kwin_fake_input*>(connection_->bind(org_kde_kwin_fake_input_interface, 4)));
     if (!fakeInput_) throw std::runtime_error("the compositor offers no fake input");

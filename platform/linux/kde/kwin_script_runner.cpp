@@ -23,7 +23,10 @@ QDBusMessage scriptingCall(const QString& method)
 // run again at KWin's next start of its scripts.
 class LoadedScript {
 public:
-    LoadedScript(dbus::SessionBusConnection& connection, const QString& plugin) : connection_(connection), plugin_(plugin) {}
+    LoadedScript(dbus::SessionBusConnection& connection, const QString& plugin)
+        : connection_(connection), plugin_(plugin)
+    {
+    }
     ~LoadedScript()
     {
         QDBusMessage unload = scriptingCall(QStringLiteral("unloadScript"));

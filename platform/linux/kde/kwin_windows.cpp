@@ -1,5 +1,4 @@
 #include "platform/linux/kde/kwin_windows.h"
-#include "platform/linux/posix/monotonic_clock.h"
 #include "platform/linux/posix/program_name.h"
 #include "text/cp1251_unicode.h"
 #include "text/window_title.h"
@@ -63,18 +62,11 @@ const KwinWindow* KwinWindows::find(WindowHandle window)
     return found == all.end() ? nullptr : &*found;
 }
 
-std::uint64_t KwinWindows::nowMs() { return posix::monotonicNowMs(); }
-
-void KwinWindows::pause(unsigned milliseconds)
-{
-    // Windows change while time passes.
-    seen_.reset();
-    posix::pauseMs(milliseconds);
-}
+void KwinWindows::lookAfresh() { seen_.reset(); }
 
 WindowHandle KwinWindows::findTopLevelWindow(const std::string& title)
 {
-    seen_.reset();
+    lookAfresh();
     for (const KwinWindow& window : windows().windows)
         if (text::titleMatches(window.caption, title)) return handleOf(window.id);
     return 0;
@@ -142,23 +134,10 @@ bool KwinWindows::belongsTo(WindowHandle window, WindowHandle target)
 
 bool KwinWindows::setForegroundWindow(WindowHandle window) { return act(KwinAction::Activate, window); }
 
-// KWin has no foreground rule that a program's own last input would ease.
-void KwinWindows::sendEmptyMouseInput() {}
-
-// KWin does not tell, and nothing here waits on the target.
-bool KwinWindows::isHung(WindowHandle) { return false; }
-
-bool KwinWindows::attachInputTo(WindowHandle) { return false; }
-
-void KwinWindows::detachInputFrom(WindowHandle) {}
-
-// Activating raises it.
-void KwinWindows::bringWindowToTop(WindowHandle) {}
-
 // KWin's active window is the one with the keyboard focus.
 bool KwinWindows::readyForKeys(WindowHandle window) { return belongsTo(foregroundWindow(), window); }
 
-std::unique_ptr<WindowAccess> openKwinScriptWindows()
+std::unique_ptr<session::WindowFinder> openKwinScriptWindows()
 {
     try {
         return std::make_unique<KwinWindows>();

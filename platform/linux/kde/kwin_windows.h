@@ -1,11 +1,12 @@
 #pragma once
 // Other programs' windows on KDE Plasma, through scripts run inside KWin:
 // found by caption, activated (which un-minimizes them) and maximized. A
-// look at the windows is kept until an action or a pause, so that the
-// steps of one activation need one script, not one each.
-#include "platform/desktop.h"
+// look at the windows is kept until an action, a search or a pause of the
+// desktop, so that the steps of one activation need one script, not one
+// each.
 #include "platform/linux/kde/kwin_script_runner.h"
 #include "platform/linux/kde/kwin_window_list.h"
+#include "platform/linux/window_finder.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,13 +14,11 @@
 
 namespace platform::kde {
 
-class KwinWindows final : public WindowAccess {
+class KwinWindows final : public session::WindowFinder {
 public:
     // Throws SessionBusRefusal when KWin does not run a first script.
     KwinWindows();
 
-    std::uint64_t nowMs() override;
-    void pause(unsigned milliseconds) override;
     WindowHandle findTopLevelWindow(const std::string& title) override;
     bool isVisible(WindowHandle window) override;
     WindowHandle lastActivePopup(WindowHandle window) override;
@@ -31,12 +30,9 @@ public:
     WindowHandle foregroundWindow() override;
     bool belongsTo(WindowHandle window, WindowHandle target) override;
     bool setForegroundWindow(WindowHandle window) override;
-    void sendEmptyMouseInput() override;
-    bool isHung(WindowHandle window) override;
-    bool attachInputTo(WindowHandle window) override;
-    void detachInputFrom(WindowHandle window) override;
-    void bringWindowToTop(WindowHandle window) override;
     bool readyForKeys(WindowHandle window) override;
+    // Windows change while time passes.
+    void lookAfresh() override;
 
 private:
     // The last look, taken now when there is none; an empty list when KWin
@@ -57,6 +53,6 @@ private:
 
 // KWin's scripting: windows found by caption, activated and maximized; none
 // when KWin does not run scripts.
-std::unique_ptr<WindowAccess> openKwinScriptWindows();
+std::unique_ptr<session::WindowFinder> openKwinScriptWindows();
 
 } // namespace platform::kde

@@ -1,5 +1,4 @@
 #include "platform/linux/wlroots/toplevel_windows.h"
-#include "platform/linux/posix/monotonic_clock.h"
 #include "platform/linux/wayland/connection.h"
 #include "platform/linux/wlroots/toplevel_list.h"
 #include "text/window_title.h"
@@ -17,7 +16,8 @@ constexpr std::chrono::milliseconds MaximizeAnswerBound{250};
 
 } // namespace
 
-ToplevelWindows::ToplevelWindows(std::shared_ptr<wayland::Connection> connection, std::unique_ptr<WindowAccess> xWindows)
+ToplevelWindows::ToplevelWindows(std::shared_ptr<wayland::Connection> connection,
+                                 std::unique_ptr<session::WindowFinder> xWindows)
     : connection_(std::move(connection)), xWindows_(std::move(xWindows))
 {
     seat_ = connection_->bind(wl_seat_interface, 1);
@@ -29,9 +29,6 @@ ToplevelWindows::~ToplevelWindows()
     wl_seat_destroy(static_cast<wl_seat*>(seat_));
     connection_->flush();
 }
-
-std::uint64_t ToplevelWindows::nowMs() { return posix::monotonicNowMs(); }
-void ToplevelWindows::pause(unsigned milliseconds) { posix::pauseMs(milliseconds); }
 
 WindowHandle ToplevelWindows::handleOf(const Toplevel& toplevel)
 {
@@ -125,13 +122,6 @@ bool ToplevelWindows::setForegroundWindow(WindowHandle window)
     });
     return asked && !connection_->broken();
 }
-
-// No foreground rule here that a program's own input would ease.
-void ToplevelWindows::sendEmptyMouseInput() {}
-bool ToplevelWindows::isHung(WindowHandle) { return false; }
-bool ToplevelWindows::attachInputTo(WindowHandle) { return false; }
-void ToplevelWindows::detachInputFrom(WindowHandle) {}
-void ToplevelWindows::bringWindowToTop(WindowHandle) {}
 
 // The compositor names the window activated once its surface has the
 // keyboard focus of the seat.

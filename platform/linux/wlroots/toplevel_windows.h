@@ -4,7 +4,7 @@
 // Each step lists the windows anew, so a handle names a window by its title
 // and application id. What keys typed now would reach is told by the X
 // side (Tavrino's own windows are X11 windows on XWayland).
-#include "platform/desktop.h"
+#include "platform/linux/window_finder.h"
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,16 +19,13 @@ namespace platform::wlroots {
 struct Toplevel;
 class ToplevelList;
 
-class ToplevelWindows final : public WindowAccess {
+class ToplevelWindows final : public session::WindowFinder {
 public:
     // Throws std::runtime_error when the compositor offers no seat.
-    ToplevelWindows(std::shared_ptr<wayland::Connection> connection, std::unique_ptr<WindowAccess> xWindows);
+    ToplevelWindows(std::shared_ptr<wayland::Connection> connection, std::unique_ptr<session::WindowFinder> xWindows);
     ~ToplevelWindows() override;
     ToplevelWindows(const ToplevelWindows&) = delete;
     ToplevelWindows& operator=(const ToplevelWindows&) = delete;
-
-    std::uint64_t nowMs() override;
-    void pause(unsigned milliseconds) override;
 
     WindowHandle findTopLevelWindow(const std::string& title) override;
     bool isVisible(WindowHandle window) override;
@@ -42,11 +39,6 @@ public:
     WindowHandle foregroundWindow() override;
     bool belongsTo(WindowHandle window, WindowHandle target) override;
     bool setForegroundWindow(WindowHandle window) override;
-    void sendEmptyMouseInput() override;
-    bool isHung(WindowHandle window) override;
-    bool attachInputTo(WindowHandle window) override;
-    void detachInputFrom(WindowHandle window) override;
-    void bringWindowToTop(WindowHandle window) override;
     bool readyForKeys(WindowHandle window) override;
 
 private:
@@ -58,7 +50,7 @@ private:
     void ask(WindowHandle window, Request request);
 
     std::shared_ptr<wayland::Connection> connection_;
-    std::unique_ptr<WindowAccess> xWindows_;
+    std::unique_ptr<session::WindowFinder> xWindows_;
     void* seat_ = nullptr;
     std::vector<Identity> known_; // handle n is known_[n - 1]
 };

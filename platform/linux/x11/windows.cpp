@@ -1,5 +1,4 @@
 #include "platform/linux/x11/windows.h"
-#include "platform/linux/posix/monotonic_clock.h"
 #include "platform/linux/posix/program_name.h"
 #include "platform/linux/x11/connection.h"
 #include "platform/linux/x11/keyboard_holder.h"
@@ -67,10 +66,6 @@ struct XWindows::State {
 XWindows::XWindows(std::shared_ptr<Connection> connection) : state_(std::make_unique<State>(std::move(connection))) {}
 
 XWindows::~XWindows() = default;
-
-std::uint64_t XWindows::nowMs() { return posix::monotonicNowMs(); }
-
-void XWindows::pause(unsigned milliseconds) { posix::pauseMs(milliseconds); }
 
 WindowHandle XWindows::findTopLevelWindow(const std::string& title)
 {
@@ -184,17 +179,6 @@ bool XWindows::belongsTo(WindowHandle window, WindowHandle target)
 }
 
 bool XWindows::setForegroundWindow(WindowHandle window) { return state_->activate(toWindow(window)); }
-
-// X has no foreground rule that a program's own last input would ease.
-void XWindows::sendEmptyMouseInput() {}
-
-// X does not tell, and nothing here waits on the target.
-bool XWindows::isHung(WindowHandle) { return false; }
-
-// Nothing like shared thread input on X, and no need for it.
-bool XWindows::attachInputTo(WindowHandle) { return false; }
-
-void XWindows::detachInputFrom(WindowHandle) {}
 
 void XWindows::bringWindowToTop(WindowHandle window)
 {

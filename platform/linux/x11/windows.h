@@ -2,22 +2,19 @@
 // Other programs' windows on X: found and activated through the EWMH
 // window manager hints, or the bare window tree when no such window
 // manager runs.
-#include "platform/desktop.h"
+#include "platform/linux/window_finder.h"
 #include <memory>
 
 namespace platform::x11 {
 
 class Connection;
 
-class XWindows final : public WindowAccess {
+class XWindows final : public session::WindowFinder {
 public:
     explicit XWindows(std::shared_ptr<Connection> connection);
     ~XWindows() override;
     XWindows(const XWindows&) = delete;
     XWindows& operator=(const XWindows&) = delete;
-
-    std::uint64_t nowMs() override;
-    void pause(unsigned milliseconds) override;
 
     WindowHandle findTopLevelWindow(const std::string& title) override;
     bool isVisible(WindowHandle window) override;
@@ -31,10 +28,6 @@ public:
     WindowHandle foregroundWindow() override;
     bool belongsTo(WindowHandle window, WindowHandle target) override;
     bool setForegroundWindow(WindowHandle window) override;
-    void sendEmptyMouseInput() override;
-    bool isHung(WindowHandle window) override;
-    bool attachInputTo(WindowHandle window) override;
-    void detachInputFrom(WindowHandle window) override;
     void bringWindowToTop(WindowHandle window) override;
     bool readyForKeys(WindowHandle window) override;
 
