@@ -21,20 +21,33 @@ public:
     virtual bool belongsTo(WindowHandle window, WindowHandle target) = 0;
     // The system's own answer: false when it refused.
     virtual bool setForegroundWindow(WindowHandle window) = 0;
-    // One mouse event without motion or buttons: this process becomes the
-    // last one to have sent input, which the foreground rules favour.
-    virtual void sendEmptyMouseInput() = 0;
-    // The window's thread has not answered messages for some seconds.
-    virtual bool isHung(WindowHandle window) = 0;
-    // Shares this thread's input state with the thread of window; false
-    // when refused. Every successful attach must be undone.
-    virtual bool attachInputTo(WindowHandle window) = 0;
-    virtual void detachInputFrom(WindowHandle window) = 0;
-    // Puts the window at the top of the z-order without waiting for its thread.
-    virtual void bringWindowToTop(WindowHandle window) = 0;
     // The window's thread has a focus window and no menu open, so keys
     // typed now reach it as plain keys.
     virtual bool readyForKeys(WindowHandle window) = 0;
+
+    // The steps below ease Windows' foreground rules. A desktop without
+    // such rules keeps these bodies: nothing to ease, no thread that
+    // hangs, no input to share, and raising is what activating does.
+
+    // One mouse event without motion or buttons: this process becomes the
+    // last one to have sent input, which the foreground rules favour.
+    virtual void sendEmptyMouseInput() {}
+    // The window's thread has not answered messages for some seconds.
+    virtual bool isHung(WindowHandle window)
+    {
+        static_cast<void>(window);
+        return false;
+    }
+    // Shares this thread's input state with the thread of window; false
+    // when refused. Every successful attach must be undone.
+    virtual bool attachInputTo(WindowHandle window)
+    {
+        static_cast<void>(window);
+        return false;
+    }
+    virtual void detachInputFrom(WindowHandle window) { static_cast<void>(window); }
+    // Puts the window at the top of the z-order without waiting for its thread.
+    virtual void bringWindowToTop(WindowHandle window) { static_cast<void>(window); }
 };
 
 } // namespace platform

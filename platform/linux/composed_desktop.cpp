@@ -1,8 +1,9 @@
 #include "platform/linux/composed_desktop.h"
+#include "platform/linux/posix/monotonic_clock.h"
 
 namespace platform::session {
 
-ComposedDesktop::ComposedDesktop(std::unique_ptr<KeyInput> keys, std::unique_ptr<WindowAccess> windows,
+ComposedDesktop::ComposedDesktop(std::unique_ptr<KeyInput> keys, std::unique_ptr<WindowFinder> windows,
                                  std::shared_ptr<void> keepAlive)
     : keepAlive_(std::move(keepAlive)), keys_(std::move(keys)), windows_(std::move(windows))
 {
@@ -20,8 +21,14 @@ bool ComposedDesktop::modifiersHeld() { return keys_->modifiersHeld(); }
 bool ComposedDesktop::typeCharacter(char32_t character) { return keys_->typeCharacter(character); }
 bool ComposedDesktop::canTypeCharacter(char32_t character) { return keys_->canTypeCharacter(character); }
 
-std::uint64_t ComposedDesktop::nowMs() { return windows_->nowMs(); }
-void ComposedDesktop::pause(unsigned milliseconds) { windows_->pause(milliseconds); }
+std::uint64_t ComposedDesktop::nowMs() { return posix::monotonicNowMs(); }
+
+void ComposedDesktop::pause(unsigned milliseconds)
+{
+    windows_->lookAfresh();
+    posix::pauseMs(milliseconds);
+}
+
 WindowHandle ComposedDesktop::findTopLevelWindow(const std::string& title)
 {
     return windows_->findTopLevelWindow(title);
@@ -40,10 +47,6 @@ bool ComposedDesktop::belongsTo(WindowHandle window, WindowHandle target)
     return windows_->belongsTo(window, target);
 }
 bool ComposedDesktop::setForegroundWindow(WindowHandle window) { return windows_->setForegroundWindow(window); }
-void ComposedDesktop::sendEmptyMouseInput() { windows_->sendEmptyMouseInput(); }
-bool ComposedDesktop::isHung(WindowHandle window) { return windows_->isHung(window); }
-bool ComposedDesktop::attachInputTo(WindowHandle window) { return windows_->attachInputTo(window); }
-void ComposedDesktop::detachInputFrom(WindowHandle window) { windows_->detachInputFrom(window); }
 void ComposedDesktop::bringWindowToTop(WindowHandle window) { windows_->bringWindowToTop(window); }
 bool ComposedDesktop::readyForKeys(WindowHandle window) { return windows_->readyForKeys(window); }
 

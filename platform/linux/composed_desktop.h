@@ -1,8 +1,10 @@
 #pragma once
 // A Linux desktop is one way of typing keys and one way of reaching other
 // programs' windows, put together at start for the kind of session (X11,
-// or a Wayland compositor and what it offers).
+// or a Wayland compositor and what it offers). The clock and the pause
+// are the desktop's own.
 #include "platform/desktop.h"
+#include "platform/linux/window_finder.h"
 #include <memory>
 
 namespace platform::session {
@@ -11,7 +13,7 @@ class ComposedDesktop : public Desktop {
 public:
     // keepAlive holds what both parts use (a display connection, say), for
     // as long as they live.
-    ComposedDesktop(std::unique_ptr<KeyInput> keys, std::unique_ptr<WindowAccess> windows,
+    ComposedDesktop(std::unique_ptr<KeyInput> keys, std::unique_ptr<WindowFinder> windows,
                     std::shared_ptr<void> keepAlive = {});
     ~ComposedDesktop() override;
 
@@ -21,7 +23,9 @@ public:
     bool canTypeCharacter(char32_t character) override;
 
     std::uint64_t nowMs() override;
+    // The windows may change while time passes: the finder looks afresh.
     void pause(unsigned milliseconds) override;
+
     WindowHandle findTopLevelWindow(const std::string& title) override;
     bool isVisible(WindowHandle window) override;
     WindowHandle lastActivePopup(WindowHandle window) override;
@@ -34,20 +38,16 @@ public:
     WindowHandle foregroundWindow() override;
     bool belongsTo(WindowHandle window, WindowHandle target) override;
     bool setForegroundWindow(WindowHandle window) override;
-    void sendEmptyMouseInput() override;
-    bool isHung(WindowHandle window) override;
-    bool attachInputTo(WindowHandle window) override;
-    void detachInputFrom(WindowHandle window) override;
     void bringWindowToTop(WindowHandle window) override;
     bool readyForKeys(WindowHandle window) override;
 
     KeyInput& keys() { return *keys_; }
-    WindowAccess& windows() { return *windows_; }
+    WindowFinder& windows() { return *windows_; }
 
 private:
     std::shared_ptr<void> keepAlive_;
     std::unique_ptr<KeyInput> keys_;
-    std::unique_ptr<WindowAccess> windows_;
+    std::unique_ptr<WindowFinder> windows_;
 };
 
 } // namespace platform::session

@@ -1,13 +1,14 @@
 #include "platform/linux/desktop_choice.h"
 #include "platform/linux/focus_only_desktop.h"
-#include "platform/linux/kwin_fake_input_keys.h"
-#include "platform/linux/remote_desktop_parts.h"
-#include "platform/linux/toplevel_windows.h"
-#include "platform/linux/virtual_keyboard_input.h"
-#include "platform/linux/wayland_connection.h"
-#include "platform/linux/x_connection.h"
+#include "platform/linux/gnome/remote_desktop_choice.h"
+#include "platform/linux/kde/kwin_fake_input_keys.h"
+#include "platform/linux/kde/kwin_windows.h"
+#include "platform/linux/wayland/connection.h"
+#include "platform/linux/wlroots/toplevel_windows.h"
+#include "platform/linux/wlroots/virtual_keyboard_input.h"
+#include "platform/linux/x11/connection.h"
+#include "platform/linux/x11/windows.h"
 #include "platform/linux/x_desktop.h"
-#include "platform/linux/x_windows.h"
 #include "platform/linux/xwayland_only_desktop.h"
 #include <cstdlib>
 #include <sstream>
@@ -37,29 +38,29 @@ std::unique_ptr<Desktop> openPath(KeyPath path, const std::shared_ptr<wayland::C
 {
     switch (path) {
     case KeyPath::X11:
-        return std::make_unique<x11::XDesktop>();
+        return std::make_unique<XDesktop>();
     case KeyPath::GnomeRemoteDesktop: {
-        auto keys = openGnomeRemoteDesktopKeys();
+        auto keys = gnome::openRemoteDesktopKeys();
         if (!keys) return nullptr;
         auto display = std::make_shared<x11::Connection>();
         return std::make_unique<FocusOnlyDesktop>(std::move(keys), std::make_unique<x11::XWindows>(display));
     }
     case KeyPath::KwinFakeInput: {
-        auto keys = std::make_unique<wayland::KwinFakeInputKeys>(compositor);
-        std::unique_ptr<WindowAccess> windows = openKwinScriptWindows();
+        auto keys = std::make_unique<kde::KwinFakeInputKeys>(compositor);
+        std::unique_ptr<WindowFinder> windows = kde::openKwinScriptWindows();
         if (!windows) windows = std::make_unique<x11::XWindows>(std::make_shared<x11::Connection>());
         return std::make_unique<ComposedDesktop>(std::move(keys), std::move(windows));
     }
     case KeyPath::VirtualKeyboard: {
-        auto keys = std::make_unique<wayland::VirtualKeyboardInput>(compositor);
+        auto keys = std::make_unique<wlroots::VirtualKeyboardInput>(compositor);
         auto display = std::make_shared<x11::Connection>();
-        std::unique_ptr<WindowAccess> windows = std::make_unique<x11::XWindows>(display);
+        std::unique_ptr<WindowFinder> windows = std::make_unique<x11::XWindows>(display);
         if (compositor->offers("zwlr_foreign_toplevel_manager_v1"))
-            windows = std::make_unique<wayland::ToplevelWindows>(compositor, std::move(windows));
+            windows = std::make_unique<wlroots::ToplevelWindows>(compositor, std::move(windows));
         return std::make_unique<ComposedDesktop>(std::move(keys), std::move(windows));
     }
     case KeyPath::XWaylandOnly:
-        return std::make_unique<xwayland::XWaylandOnlyDesktop>();
+        return std::make_unique<XWaylandOnlyDesktop>();
     }
     return nullptr;
 }

@@ -1,15 +1,16 @@
 #include "platform/linux/x_desktop.h"
-#include "platform/linux/x_connection.h"
-#include "platform/linux/x_key_input.h"
-#include "platform/linux/x_windows.h"
+#include "platform/linux/x11/connection.h"
+#include "platform/linux/x11/key_input.h"
+#include "platform/linux/x11/windows.h"
 
-namespace platform::x11 {
+namespace platform::session {
 
-XDesktop::XDesktop() : XDesktop(std::make_shared<Connection>()) {}
+XDesktop::XDesktop() : XDesktop(std::make_shared<x11::Connection>()) {}
 
-XDesktop::XDesktop(std::shared_ptr<Connection> connection)
-    : ComposedDesktop(std::make_unique<XKeyInput>(connection), std::make_unique<XWindows>(connection), connection)
+XDesktop::XDesktop(std::shared_ptr<x11::Connection> connection)
+    : ComposedDesktop(std::make_unique<x11::XKeyInput>(connection), std::make_unique<x11::XWindows>(connection),
+                      connection)
 {
 }
 
-} // namespace platform::x11
+} // namespace platform::session

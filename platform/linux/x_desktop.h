@@ -6,17 +6,19 @@
 #include <memory>
 
 namespace platform::x11 {
-
 class Connection;
+}
 
-class XDesktop final : public session::ComposedDesktop {
+namespace platform::session {
+
+class XDesktop final : public ComposedDesktop {
 public:
     // Its own connection to the display that DISPLAY names; throws
     // std::runtime_error when that cannot be opened.
     XDesktop();
 
 private:
-    explicit XDesktop(std::shared_ptr<Connection> connection);
+    explicit XDesktop(std::shared_ptr<x11::Connection> connection);
 };
 
-} // namespace platform::x11
+} // namespace platform::session

@@ -1,9 +1,9 @@
 #include "platform/linux/xwayland_only_desktop.h"
-#include "platform/linux/x_connection.h"
-#include "platform/linux/x_key_input.h"
-#include "platform/linux/x_windows.h"
+#include "platform/linux/x11/connection.h"
+#include "platform/linux/x11/key_input.h"
+#include "platform/linux/x11/windows.h"
 
-namespace platform::xwayland {
+namespace platform::session {
 
 // "Сканированный текст не передан: окно с фокусом — окно Wayland, а этот рабочий
 // стол не принимает в такие окна клавиши Tavrino. Выберите при входе сеанс X11 или
@@ -33,4 +33,4 @@ KeyboardTarget XWaylandOnlyDesktop::keyboardTarget()
     return target;
 }
 
-} // namespace platform::xwayland
+} // namespace platform::session

@@ -9,9 +9,9 @@ namespace platform::x11 {
 class Connection;
 }
 
-namespace platform::xwayland {
+namespace platform::session {
 
-class XWaylandOnlyDesktop final : public session::ComposedDesktop {
+class XWaylandOnlyDesktop final : public ComposedDesktop {
 public:
     // Throws std::runtime_error when XWayland's display cannot be opened.
     XWaylandOnlyDesktop();
@@ -25,4 +25,4 @@ private:
 // Windows-1251: what the balloon says when a Wayland window has the focus.
 extern const char* const WaylandWindowOutOfReach;
 
-} // namespace platform::xwayland
+} // namespace platform::session

@@ -1,5 +1,5 @@
 #include "shell/qt/MainForm.h"
-#include "platform/linux/port_list.h"
+#include "platform/linux/posix/port_list.h"
 #include "relay/link_texts.h"
 #include "relay/received_data_relay.h"
 #include "settings/settings_file.h"

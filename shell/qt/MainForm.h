@@ -3,10 +3,10 @@
 // and it owns every component (serial port, tray icon, menu, timers).
 // Handlers are named after the control and the event.
 #include "platform/link_view.h"
-#include "platform/linux/device_watch.h"
-#include "platform/linux/file_access.h"
-#include "platform/linux/serial_port.h"
 #include "platform/linux/desktop_choice.h"
+#include "platform/linux/posix/device_watch.h"
+#include "platform/linux/posix/file_access.h"
+#include "platform/linux/posix/serial_port.h"
 #include "relay/dropped_scan_notice.h"
 #include "relay/link_control.h"
 #include "relay/link_interruptions.h"

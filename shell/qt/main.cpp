@@ -1,6 +1,6 @@
 // Program entry: a hidden settings window with its tray icon, settings
 // loaded and the port opened by itself, then the event loop.
-#include "platform/linux/file_access.h"
+#include "platform/linux/posix/file_access.h"
 #include "settings/settings_file.h"
 #include "shell/common/captions.h"
 #include "shell/qt/MainForm.h"

@@ -1,5 +1,5 @@
 #include "shell/qt/port_list_box.h"
-#include "platform/linux/port_list.h"
+#include "platform/linux/posix/port_list.h"
 
 namespace shell::qt {
 

@@ -1,5 +1,5 @@
 #include "shell/qt/single_instance.h"
-#include "platform/linux/monotonic_clock.h"
+#include "platform/linux/posix/monotonic_clock.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

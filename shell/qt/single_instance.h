@@ -4,7 +4,7 @@
 // is how a later copy asks it to show its window. Both belong to this user
 // alone: the lock lives in a folder only this user may write in, and a
 // socket bound by another user is never spoken to.
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/posix/unique_fd.h"
 #include "shell/common/instance_handover.h"
 #include <QSocketNotifier>
 #include <functional>

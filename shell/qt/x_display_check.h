@@ -1,7 +1,7 @@
 #pragma once
 // The X display looked at before Qt starts: Qt aborts on a display it
 // cannot open, and without XTest not one key would be typed.
-#include "platform/linux/x_display_probe.h"
+#include "platform/linux/x11/display_probe.h"
 #include <QMessageBox>
 #include <memory>
 #include <string>

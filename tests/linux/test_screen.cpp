@@ -1,5 +1,5 @@
 #include "tests/linux/test_screen.h"
-#include "platform/linux/x_connection.h"
+#include "platform/linux/x11/connection.h"
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/keysym.h>

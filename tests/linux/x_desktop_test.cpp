@@ -60,7 +60,7 @@ protected:
     void vanishedWindowIsNoError();
 
     TemporaryDirectory directory;
-    platform::x11::XDesktop desktop;
+    platform::session::XDesktop desktop;
     tests::TestScreen screen;
 };
 
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every step that activation takes on a window that has gone: each one
 // returns, and no X error ends the process.
-void stepsOnAVanishedWindow(platform::x11::XDesktop& desktop, WindowHandle gone)
+void stepsOnAVanishedWindow(platform::session::XDesktop& desktop, WindowHandle gone)
 {
     EXPECT_FALSE(desktop.isVisible(gone));
     EXPECT_EQ(desktop.lastActivePopup(gone), gone);
@@ -413,7 +413,7 @@ TEST(NoDisplay, TheDesktopCannotBeMade)
     std::optional<std::string> saved;
     if (const char* display = std::getenv("DISPLAY")) saved = display;
     setenv("DISPLAY", ":65000", 1);
-    EXPECT_THROW(platform::x11::XDesktop(), std::runtime_error);
+    EXPECT_THROW(platform::session::XDesktop(), std::runtime_error);
     if (saved) setenv("DISPLAY", saved->c_str(), 1);
     else unsetenv("DISPLAY");
 }

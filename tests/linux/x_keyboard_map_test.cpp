@@ -3,8 +3,8 @@
 // GoogleTest first: the X headers define None, a name it uses itself.
 #include <gtest/gtest.h>
 #include "keys/key_positions.h"
-#include "platform/linux/x_key_names.h"
-#include "platform/linux/x_keyboard_map.h"
+#include "platform/linux/x11/key_names.h"
+#include "platform/linux/x11/keyboard_map.h"
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 #include <linux/input-event-codes.h>

@@ -28,7 +28,7 @@ protected:
     }
 
     std::unique_ptr<Display, CloseDisplay> display_{XOpenDisplay(nullptr)};
-    platform::x11::XDesktop desktop;
+    platform::session::XDesktop desktop;
 };
 
 TEST_F(HeldModifiers, AreShiftCtrlAltAndTheWindowsKeyWhileDown)

@@ -1,4 +1,4 @@
-#include "platform/linux/device_watch.h"
+#include "platform/linux/posix/device_watch.h"
 #include <gtest/gtest.h>
 #include <climits>
 #include <cstdio>

@@ -1,14 +1,14 @@
 // Keys on KDE Plasma through KWin's fake input, against a compositor of the
 // tests' own (kwin_wayland does not run on the test machines).
-#include "platform/linux/kwin_fake_input_keys.h"
-#include "platform/linux/wayland_connection.h"
+#include "platform/linux/kde/kwin_fake_input_keys.h"
+#include "platform/linux/wayland/connection.h"
 #include "tests/native/fake_compositor.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 using platform::wayland::Connection;
-using platform::wayland::KwinFakeInputKeys;
+using platform::kde::KwinFakeInputKeys;
 
 TEST(KwinFakeInput, EachKeyIsPressedAndReleasedByItsPlaceAfterTheProgramIsNamed)
 {

@@ -1,5 +1,5 @@
-#include "platform/linux/port_list.h"
-#include "platform/linux/device_identity.h"
+#include "platform/linux/posix/device_identity.h"
+#include "platform/linux/posix/port_list.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>

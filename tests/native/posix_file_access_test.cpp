@@ -1,8 +1,8 @@
 // The settings file on a Linux file system: the folder is made at the
 // first save, a save replaces the whole file and leaves nothing beside it,
 // and errors carry the path as the file system has it.
-#include "platform/linux/file_access.h"
-#include "platform/linux/folder_entries.h"
+#include "platform/linux/posix/file_access.h"
+#include "platform/linux/posix/folder_entries.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <fstream>

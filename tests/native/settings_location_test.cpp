@@ -1,4 +1,4 @@
-#include "platform/linux/settings_location.h"
+#include "platform/linux/posix/settings_location.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/linux/baud_rate.h"
-#include "platform/linux/serial_port.h"
+#include "platform/linux/posix/baud_rate.h"
+#include "platform/linux/posix/serial_port.h"
 #include "tests/native/fakes.h"
 #include <gtest/gtest.h>
 #include <cerrno>

@@ -3,17 +3,18 @@
 // request from another program, and always activates.
 #include "fakes.h"
 #include "platform/linux/composed_desktop.h"
-#include "platform/linux/toplevel_windows.h"
-#include "platform/linux/wayland_connection.h"
+#include "platform/linux/wayland/connection.h"
+#include "platform/linux/wlroots/toplevel_windows.h"
 #include "relay/foreground_policy.h"
 #include "relay/window_activation.h"
 #include "tests/native/fake_compositor.h"
+#include "tests/native/fake_window_finder.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 using platform::wayland::Connection;
-using platform::wayland::ToplevelWindows;
+using platform::wlroots::ToplevelWindows;
 using tests::FakeCompositor;
 using tests::FakeToplevel;
 
@@ -25,7 +26,7 @@ struct WaylandDesktop {
     fakes::Timeline timeline;
     platform::session::ComposedDesktop desktop{
         std::make_unique<fakes::Desktop>(timeline),
-        std::make_unique<ToplevelWindows>(std::make_shared<Connection>(), std::make_unique<fakes::Desktop>(timeline))};
+        std::make_unique<ToplevelWindows>(std::make_shared<Connection>(), std::make_unique<tests::FakeWindowFinder>())};
 };
 
 TEST(ToplevelWindows, TheWholeTitleIsLookedUpWithoutRegardToLetterCase)

@@ -1,5 +1,5 @@
 // The connection to a Wayland compositor never waits on it without a bound.
-#include "platform/linux/wayland_connection.h"
+#include "platform/linux/wayland/connection.h"
 #include "tests/native/fake_compositor.h"
 #include <gtest/gtest.h>
 

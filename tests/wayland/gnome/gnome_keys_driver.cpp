@@ -15,8 +15,8 @@
 // that runs this program's events), it prints "a timer ran while the keys
 // opened".
 #include "keys/never_pressed.h"
-#include "platform/linux/monotonic_clock.h"
-#include "platform/linux/remote_desktop_parts.h"
+#include "platform/linux/gnome/remote_desktop_choice.h"
+#include "platform/linux/posix/monotonic_clock.h"
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] { ranWhileOpening = ranWhileOpening || opening; });
     poll.start(0);
-    const auto keys = platform::session::openGnomeRemoteDesktopKeys();
+    const auto keys = platform::gnome::openRemoteDesktopKeys();
     opening = false;
     if (ranWhileOpening) std::printf("a timer ran while the keys opened\n");
     std::printf("keys %s\n", keys ? "open" : "refused");

@@ -3,7 +3,7 @@
 // bus of the test's own (dbus-run-session), as kwin_wayland does not run on
 // the build machine.
 #include "platform/linux/composed_desktop.h"
-#include "platform/linux/remote_desktop_parts.h"
+#include "platform/linux/kde/kwin_windows.h"
 #include "relay/window_activation.h"
 #include "tests/linux/child_process.h"
 #include <QCoreApplication>
@@ -69,7 +69,7 @@ protected:
     // Finds, activates and maximizes as a scan would.
     void activate(const std::string& cp1251Title, bool maximize)
     {
-        auto windows = platform::session::openKwinScriptWindows();
+        auto windows = platform::kde::openKwinScriptWindows();
         ASSERT_NE(windows, nullptr) << "no KWin scripting";
         platform::session::ComposedDesktop desktop(std::make_unique<NoKeys>(), std::move(windows));
         relay::activateTargetWindow(cp1251Title, maximize, desktop);
@@ -183,11 +183,11 @@ TEST_F(KwinScripting, OffersNothingWhereKwinDoesNotAnswer)
     const std::vector<std::string> kwins[] = {{"--silent"}, {"--mute"}};
     for (const auto& options : kwins) {
         startKwin(TillDesktop, options);
-        EXPECT_EQ(platform::session::openKwinScriptWindows(), nullptr) << options[0];
+        EXPECT_EQ(platform::kde::openKwinScriptWindows(), nullptr) << options[0];
         EXPECT_EQ(logLines(), Lines{}) << options[0];
         fake_ = {};
     }
-    EXPECT_EQ(platform::session::openKwinScriptWindows(), nullptr) << "no KWin on the bus";
+    EXPECT_EQ(platform::kde::openKwinScriptWindows(), nullptr) << "no KWin on the bus";
 }
 
 } // namespace
