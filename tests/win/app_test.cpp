@@ -401,7 +401,13 @@ TEST_F(App, AnUnsavedChangeIsGoneAfterARestart)
     TavrinoApp second(file);
     second.start();
     ASSERT_TRUE(second.noBoxFor(1500));
-    EXPECT_EQ(wintest::windowText(tavrinoControl(second, "edtAppName")), "scan receiver");
+    // Under load the window can be found before its controls hold the settings.
+    HWND appName = nullptr;
+    wintest::waitFor([&] {
+        appName = tavrinoControl(second, "edtAppName");
+        return !wintest::windowText(appName).empty();
+    }, 10000);
+    EXPECT_EQ(wintest::windowText(appName), "scan receiver");
 }
 
 TEST_F(App, ALateTaskbarIsWaitedFor)
@@ -466,6 +472,7 @@ TEST_F(App, StartedAgainFromItsFolderTheRunningCopyShowsItsWindow)
     TavrinoApp app(tillSettings(false));
     app.start();
     ASSERT_TRUE(app.noBoxFor(1500));
+    ASSERT_TRUE(app.waitUntilConnected()) << "the settings were read before the file is held";
     ASSERT_FALSE(IsWindowVisible(app.mainWindow()));
     // Held for writing: a second copy that read it would show a box.
     platform::win32::UniqueHandle lock(CreateFileW(app.settingsPath().c_str(), GENERIC_WRITE, 0, nullptr,

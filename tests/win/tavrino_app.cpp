@@ -217,6 +217,9 @@ bool TavrinoApp::startPastPortWarning()
 
 bool TavrinoApp::noBoxFor(unsigned milliseconds) const
 {
+    // Counted from the program's window: on a loaded machine the process can
+    // take longer than the whole watch just to get that far.
+    mainWindow();
     return findProcessWindow(processId_, L"#32770", milliseconds) == nullptr;
 }
 
