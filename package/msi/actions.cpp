@@ -1,16 +1,20 @@
-// The MSI's deferred custom actions. The rules for a running copy are
+// The MSI's custom actions. The rules for a running copy are
 // copy_control.exe's, as in the setup exe: these only carry its answers
 // across the install and show its boxes.
 //
-//   EndRunningCopy   before the files change: ends the copy of the folder
-//   StartEndedCopy   after the files, and on rollback: starts it again as it ran
-//   ForgetEndedCopy  after an uninstall: nothing is started again
-//   InstallSettings  copies the PRM= file to Tavrino.prm beside the exe
+//   EndRunningCopy   immediate, before any file or the earlier version
+//                    changes: ends the copy of INSTALLDIR, and sets ENDEDCOPY
+//                    to how (the number of an EndAnswer; empty: nothing ran)
+//   StartEndedCopy   deferred, after the files, and on rollback: starts it
+//                    again as it ran. CustomActionData: ENDEDCOPY, "|", the folder
+//   InstallSettings  deferred: copies the PRM= file to Tavrino.prm beside the
+//                    exe. CustomActionData: the settings file, "|", the folder
 //
-// CustomActionData: the install folder with its trailing backslash; for
-// InstallSettings the settings file, "|" and the folder.
+// Immediate, so that its answer reaches the later actions as a property
+// (each runs in a process of its own), and so that it runs before the
+// earlier version is removed, which Wine's Windows Installer does at once.
+// Folders come with their trailing backslash.
 #include "package/msi/copy_helper.h"
-#include "package/msi/ended_copy.h"
 #include "package/msi/processes.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
@@ -18,6 +22,7 @@
 #include <msi.h>
 #include <msiquery.h>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -45,16 +50,25 @@ constexpr char NotInstalled[] = "Tavrino \xED\xE5 \xF3\xF1\xF2\xE0\xED\xEE\xE2\x
 constexpr char CannotWrite[] = "\xCD\xE5 \xF3\xE4\xE0\xEB\xEE\xF1\xFC \xE7\xE0\xEF\xE8\xF1\xE0\xF2\xFC "
                                "\xF4\xE0\xE9\xEB:";
 
-std::wstring actionData(MSIHANDLE install)
+std::wstring property(MSIHANDLE install, const wchar_t* name)
 {
     DWORD length = 0;
     wchar_t none[1] = L"";
-    MsiGetPropertyW(install, L"CustomActionData", none, &length);
-    std::wstring data(length + 1, L'\0');
-    length = static_cast<DWORD>(data.size());
-    if (MsiGetPropertyW(install, L"CustomActionData", data.data(), &length) != ERROR_SUCCESS) return {};
-    data.resize(length);
-    return data;
+    MsiGetPropertyW(install, name, none, &length);
+    std::wstring value(length + 1, L'\0');
+    length = static_cast<DWORD>(value.size());
+    if (MsiGetPropertyW(install, name, value.data(), &length) != ERROR_SUCCESS) return {};
+    value.resize(length);
+    return value;
+}
+
+// The two parts of a CustomActionData: before the first "|" and after it.
+std::pair<std::wstring, std::wstring> actionData(MSIHANDLE install)
+{
+    const std::wstring data = property(install, L"CustomActionData");
+    const auto bar = data.find(L'|');
+    if (bar == std::wstring::npos) return {data, {}};
+    return {data.substr(0, bar), data.substr(bar + 1)};
 }
 
 // A box in a full interface; the log's line in a quiet one.
@@ -83,13 +97,15 @@ bool readable(const std::wstring& path)
 
 extern "C" UINT __stdcall EndRunningCopy(MSIHANDLE install)
 {
-    const std::wstring folder = actionData(install);
+    const std::wstring folder = property(install, L"INSTALLDIR");
     const EndAnswer answer = endCopyIn(folder);
     const std::wstring exe = folder + L"Tavrino.exe";
     switch (answer) {
     case EndAnswer::NothingRan: return ERROR_SUCCESS;
     case EndAnswer::StartDirectly:
-    case EndAnswer::StartThroughTask: rememberEndedCopy(answer); return ERROR_SUCCESS;
+    case EndAnswer::StartThroughTask:
+        MsiSetPropertyW(install, L"ENDEDCOPY", std::to_wstring(static_cast<int>(answer)).c_str());
+        return ERROR_SUCCESS;
     case EndAnswer::LeftRunning:
         return failWith(install, wide(CopyLeftRunning) + L"\r\n" + exe + L"\r\n\r\n" + wide(LeftRunningNotUpgraded) +
                                      wide(EndItByHand));
@@ -100,28 +116,21 @@ extern "C" UINT __stdcall EndRunningCopy(MSIHANDLE install)
 
 extern "C" UINT __stdcall StartEndedCopy(MSIHANDLE install)
 {
-    const std::wstring folder = actionData(install);
-    const EndAnswer how = takeEndedCopy();
+    const auto [how, folder] = actionData(install);
     const std::wstring exe = folder + L"Tavrino.exe";
-    if (how == EndAnswer::NothingRan || !exists(exe)) return ERROR_SUCCESS;
+    const bool throughTask = how == std::to_wstring(static_cast<int>(EndAnswer::StartThroughTask));
+    if (!throughTask && how != std::to_wstring(static_cast<int>(EndAnswer::StartDirectly))) return ERROR_SUCCESS;
+    if (!exists(exe)) return ERROR_SUCCESS;
     // Should its task not start it, directly: the better of the two left.
-    if (how == EndAnswer::StartThroughTask && startThroughTask(folder)) return ERROR_SUCCESS;
+    if (throughTask && startThroughTask(folder)) return ERROR_SUCCESS;
     startForConsoleUser(exe, folder);
-    return ERROR_SUCCESS;
-}
-
-extern "C" UINT __stdcall ForgetEndedCopy(MSIHANDLE)
-{
-    takeEndedCopy();
     return ERROR_SUCCESS;
 }
 
 extern "C" UINT __stdcall InstallSettings(MSIHANDLE install)
 {
-    const std::wstring data = actionData(install);
-    const auto bar = data.find(L'|');
-    const std::wstring source = data.substr(0, bar);
-    const std::wstring target = (bar == std::wstring::npos ? std::wstring() : data.substr(bar + 1)) + L"Tavrino.prm";
+    const auto [source, folder] = actionData(install);
+    const std::wstring target = folder + L"Tavrino.prm";
     if (source.empty() || !readable(source))
         return failWith(install, wide(SettingsUnreadable) + L"\r\n" + source + L"\r\n\r\n" + wide(NotInstalled));
     // A read-only master's attribute would come along; "Сохранить" needs a writable file.

@@ -1,6 +1,7 @@
 # Writes the per-machine MSI of one Tavrino.exe:
 #   cmake -DCONFIG=<artefacts-config.cmake> -DEXE=<Tavrino.exe> -DOUT_DIR=<dir>
-#         [-DCOPY_CONTROL=<copy_control.exe>] [-DACTIONS=<tavrino_msi_actions.dll>] -P msi.cmake
+#         [-DCOPY_CONTROL=<copy_control.exe>] [-DACTIONS=<tavrino_msi_actions.dll>] [-DVERSION=<x.y.z>]
+#         -P msi.cmake
 # CONFIG names the version, the icon, wixl and the built helper and actions,
 # which COPY_CONTROL and ACTIONS replace by signed copies.
 foreach(required CONFIG EXE OUT_DIR)
@@ -9,6 +10,10 @@ foreach(required CONFIG EXE OUT_DIR)
   endif()
 endforeach()
 include(${CONFIG})
+# A test's older MSI: the same files under another version.
+if(DEFINED VERSION)
+  set(TAVRINO_VERSION ${VERSION})
+endif()
 if(NOT TAVRINO_WIXL)
   message(FATAL_ERROR "wixl (msitools) is not installed: no MSI")
 endif()
@@ -48,10 +53,14 @@ if(failed)
   file(REMOVE ${msi})
   message(FATAL_ERROR "wixl failed")
 endif()
-# The start at log-on as a property, for a Group Policy transform or the
-# command line; reevaluated on an upgrade, so the deployment's choice holds.
+# What wixl cannot write. The start at log-on as a property, for a Group
+# Policy transform or the command line; reevaluated on an upgrade, so the
+# deployment's choice holds. The earlier version goes inside this install's
+# transaction, once the running copy has ended (1501): a failed upgrade
+# rolls back to it.
 execute_process(COMMAND ${TAVRINO_MSIBUILD} ${msi} -q
                         "UPDATE `Component` SET `Condition` = 'AUTOSTART = \"1\"' WHERE `Component` = 'StartAtLogOn'"
+                        -q "UPDATE `InstallExecuteSequence` SET `Sequence` = 1505 WHERE `Action` = 'RemoveExistingProducts'"
                 RESULT_VARIABLE failed)
 if(failed)
   file(REMOVE ${msi})
