@@ -214,6 +214,17 @@ TEST_F(MsiUpgrade, OverARunningCopyKeepsItsSettingsAndStartsTheNewOne)
     EXPECT_EQ(machineText(RunKey, L"Tavrino"), L"\"" + exe + L"\"");
 }
 
+TEST_F(MsiUpgrade, TakesTheStartAtLogOnFromTheNewDeployment)
+{
+    ASSERT_EQ(installMsi(olderMsi), std::optional<DWORD>(0));
+    ASSERT_EQ(machineText(RunKey, L"Tavrino"), L"\"" + exe + L"\"");
+
+    ASSERT_EQ(installMsi(msi, L"AUTOSTART=0"), std::optional<DWORD>(0));
+    EXPECT_EQ(machineText(RunKey, L"Tavrino"), std::nullopt) << "the older version's start at log-on went with it";
+    EXPECT_EQ(installedProducts().size(), 1u);
+    EXPECT_TRUE(exists(exe));
+}
+
 struct StubbornCopy {
     const char* name;
     const wchar_t* behaviour; // hung_copy.exe's
