@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Windows release and writes into dist/ the portable zip and the
-# installer, both signed when a certificate is given; then the Linux program's
-# Debian package, checked by lintian:
+# Builds the Windows release and writes into dist/ the portable zip, the
+# installer and the per-machine MSI, all signed when a certificate is given;
+# then the Linux program's Debian package, checked by lintian:
 #
 #   scripts/package.sh [--out DIR] [--linux-only]
 #   TAVRINO_SIGN_CERT=shop.crt TAVRINO_SIGN_KEY=shop.key scripts/package.sh
@@ -74,7 +74,7 @@ if [ $WINDOWS = 1 ]; then
   ensure_packages "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" "${DEB_PACKAGES[@]}" || exit 1
   cd "$TAVRINO_ROOT" || exit 1
   log "windows release build"
-  cmake --preset windows >/dev/null && cmake --build --preset windows -j"$(nproc)" --target Tavrino copy_control || exit 1
+  cmake --preset windows >/dev/null && cmake --build --preset windows -j"$(nproc)" --target Tavrino copy_control tavrino_msi_actions || exit 1
   log "release artefacts into $OUT"
   make_release "$TAVRINO_ROOT/build/windows" "$OUT" || exit 1
 else

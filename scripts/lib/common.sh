@@ -40,8 +40,9 @@ WAYLAND_TEST_PACKAGES=(sway xwayland dbus dbus-bin qt6-wayland grim python3 util
 # Wayland window that logs its keys.
 GNOME_TEST_PACKAGES=(mutter xwayland dbus-daemon dbus-bin qt6-wayland socat util-linux passwd)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
-# The installer, the zip's checks and signing.
-RELEASE_PACKAGES=(nsis osslsigncode openssl)
+# The installer, the MSI (wixl, msibuild), the winget manifests and their
+# check, the zip's checks and signing.
+RELEASE_PACKAGES=(nsis msitools wixl osslsigncode openssl python3 python3-yaml)
 # The Debian package: CPack's dependency list (dpkg-shlibdeps, file) and
 # Debian's build flags, then its checks.
 DEB_PACKAGES=(dpkg-dev file lintian desktop-file-utils)

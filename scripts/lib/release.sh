@@ -1,13 +1,17 @@
-# The release artefacts of a built Tavrino.exe: the exe and the installer's
-# helper (copy_control.exe) signed when a certificate is given, then the
-# portable zip and the installer around them, the uninstaller inside and the
-# installer signed too. Source after common.sh.
+# The release artefacts of a built Tavrino.exe: the exe, the installer's
+# helper (copy_control.exe) and the MSI's custom actions signed when a
+# certificate is given, then the portable zip, the installer and the MSI
+# around them, the uninstaller inside and the installer and the MSI signed
+# too. Source after common.sh.
 #
 # Signing takes a certificate and its private key (PEM or DER) from
 #   TAVRINO_SIGN_CERT  TAVRINO_SIGN_KEY
 # and, for an encrypted key, its password from the file
 # TAVRINO_SIGN_PASSWORD_FILE. TAVRINO_SIGN_TIMESTAMP_URL names an RFC 3161
 # time-stamping server, so that the signatures outlive the certificate.
+#
+# The winget manifests (winget/ beside the artefacts) name the installers
+# under TAVRINO_RELEASE_URL, the https address where the release is put up.
 
 # Succeeds when both or neither of the certificate and the key are given;
 # says which one is missing otherwise: a half-given signing never ships
@@ -55,11 +59,12 @@ make_release() (
   [ -f "$config" ] || { log "no $config: is NSIS (makensis) installed?"; exit 1; }
   check_signing_config || exit 1
   version=$(sed -n 's/^set(TAVRINO_VERSION "\(.*\)")$/\1/p' "$config")
-  artefacts=("Tavrino-$version-win64.zip" "Tavrino-$version-win64-setup.exe")
+  artefacts=("Tavrino-$version-win64.zip" "Tavrino-$version-win64-setup.exe" "Tavrino-$version-win64.msi")
 
   mkdir -p "$out" || exit 1
   # Those of an earlier run would pass for this one's should it fail.
   for name in "${artefacts[@]}"; do rm -f "${out:?}/$name" || exit 1; done
+  rm -rf "${out:?}/winget" || exit 1
   stage=$(mktemp -d "$out/.staging.XXXXXX") || { log "cannot make a staging folder in $out"; exit 1; }
   maker=""
   trap 'rm -rf -- "$stage"' EXIT
@@ -72,6 +77,8 @@ make_release() (
   cp "$build/shell/Tavrino.exe" "$stage/Tavrino.exe" || exit 1
   # The installer's helper for a running copy, which it runs from %TEMP%.
   cp "$build/package/copy_control.exe" "$stage/copy_control.exe" || exit 1
+  # The MSI's custom actions, which run copy_control.exe.
+  cp "$build/package/msi/tavrino_msi_actions.dll" "$stage/tavrino_msi_actions.dll" || exit 1
   signing=()
   if signing_wanted; then
     [ -n "${TAVRINO_SIGN_TIMESTAMP_URL:-}" ] ||
@@ -80,6 +87,8 @@ make_release() (
     sign_file "$stage/Tavrino.exe" || { log "signing Tavrino.exe failed"; exit 1; }
     log "signing copy_control.exe"
     sign_file "$stage/copy_control.exe" || { log "signing copy_control.exe failed"; exit 1; }
+    log "signing tavrino_msi_actions.dll"
+    sign_file "$stage/tavrino_msi_actions.dll" || { log "signing tavrino_msi_actions.dll failed"; exit 1; }
     log "signing the uninstaller and the installer as makensis writes them"
     signing=(-DSIGN_COMMAND="bash \"$TAVRINO_ROOT/package/sign-file.sh\"")
   else
@@ -94,5 +103,21 @@ make_release() (
   maker=$!
   wait "$maker" || { log "writing the zip and the installer failed"; exit 1; }
   maker=""
+  cmake -DCONFIG="$config" -DEXE="$stage/Tavrino.exe" -DCOPY_CONTROL="$stage/copy_control.exe" \
+    -DACTIONS="$stage/tavrino_msi_actions.dll" -DOUT_DIR="$stage/out" -P "$TAVRINO_ROOT/package/msi/msi.cmake" ||
+    { log "writing the MSI failed"; exit 1; }
+  if signing_wanted; then
+    log "signing the MSI"
+    sign_file "$stage/out/Tavrino-$version-win64.msi" || { log "signing the MSI failed"; exit 1; }
+  fi
+  # Of the finished, signed installers: winget checks their hashes.
+  url=${TAVRINO_RELEASE_URL:-https://tavrino.invalid/releases/$version}
+  [ -n "${TAVRINO_RELEASE_URL:-}" ] ||
+    log "no TAVRINO_RELEASE_URL: the winget manifests name the installers under $url"
+  python3 "$TAVRINO_ROOT/package/winget/write_manifests.py" --version "$version" \
+    --setup "$stage/out/Tavrino-$version-win64-setup.exe" --msi "$stage/out/Tavrino-$version-win64.msi" \
+    --nsi "$TAVRINO_ROOT/package/Tavrino.nsi" --url "$url" --out "$stage/out/winget" ||
+    { log "writing the winget manifests failed"; exit 1; }
   for name in "${artefacts[@]}"; do mv "$stage/out/$name" "$out/$name" || exit 1; done
+  mv -T "$stage/out/winget" "$out/winget" || exit 1
 )
