@@ -9,7 +9,9 @@
 #include "shell/qt/pictures.h"
 #include "shell/qt/single_instance.h"
 #include "shell/qt/text.h"
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -232,6 +234,8 @@ void TfrmTavrino::show(const std::string& text, const std::string& caption, unsi
 {
     // Owned by the window only while it is on the screen: a hidden owner
     // would place the box out of sight.
+    // Ending: no box is waited for.
+    if (ending_) return;
     QMessageBox box(iconOf(flags), fromCp1251(caption), boxText(text), QMessageBox::Ok,
                     isVisible() ? this : nullptr);
     box.setTextFormat(Qt::PlainText);
@@ -301,6 +305,15 @@ void TfrmTavrino::N2Click()
     close();
 }
 
+// As the menu's exit, even while a box waits for its OK.
+void TfrmTavrino::endOnSignal()
+{
+    ending_ = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QDialog*>(window); box != nullptr && box->isVisible()) box->reject();
+    N2Click();
+}
+
 // --- port devices -----------------------------------------------------------
 
 // The device node of the port that is chosen now is watched, so that a
@@ -342,6 +355,7 @@ void TfrmTavrino::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    ended_ = true;
     // The window is the program: closed while hidden, the program ends.
     reconnect_.stop();
     QCoreApplication::quit();

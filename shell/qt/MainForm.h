@@ -15,6 +15,7 @@
 #include "shell/common/form_rules.h"
 #include "shell/common/startup.h"
 #include "shell/qt/application.h"
+#include "shell/qt/ending_signals.h"
 #include "shell/qt/form_controls.h"
 #include "shell/qt/qt_timer.h"
 #include "shell/qt/sleep_watch.h"
@@ -51,6 +52,10 @@ public:
     explicit TfrmTavrino(const StartupOptions& options = {});
     ~TfrmTavrino() override;
 
+    // The window allowed its close: the program is ending (the event loop,
+    // when it has not run yet, is not to start).
+    bool ended() const { return ended_; }
+
     // Live settings, read from the controls at each call.
     bool activateWindow() const override;
     std::string targetTitle() const override;
@@ -84,6 +89,7 @@ private:
     void TrayIcon1DblClick();
     void N1Click();
     void N2Click();
+    void endOnSignal();
 
     void buildControls();
     void layOut();
@@ -110,8 +116,11 @@ private:
     SleepWatch sleepWatch_{application::guardedSlot([this] { interruptions_.resumed(); })};
     platform::posix::DeviceWatch deviceWatch_;
     QSocketNotifier deviceNotifier_;
+    EndingSignals endingSignals_{application::guardedSlot([this] { endOnSignal(); })};
     Startup startup_;
     bool shownBefore_ = false;
+    bool ending_ = false;
+    bool ended_ = false;
 
     // Last: gone before the components they show.
     std::unique_ptr<FormControls> controls_;
