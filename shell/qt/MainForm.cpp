@@ -71,7 +71,7 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
               options.instance->listen(application::guardedSlot([this] { startup_.showRequested(); }),
                                        application::guardedSlot([this] { N2Click(); }));
           },
-          [this, &options] { return TrayIcon1.add(options.trayRetryBound); },
+          [this] { return TrayIcon1.add(); },
           [this] { TrayIcon1.addWhenATrayAppears(); },
           [this] { buildControls(); },
           [this] { FormCreate(); },
@@ -245,12 +245,14 @@ void TfrmTavrino::show(const std::string& text, const std::string& caption, unsi
 
 void TfrmTavrino::warn(const std::string& title, const std::string& text)
 {
-    TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Warning);
+    if (!TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Warning))
+        notifications_.send(title, text, DesktopNotifications::Kind::Warning);
 }
 
 void TfrmTavrino::inform(const std::string& title, const std::string& text)
 {
-    TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Info);
+    if (!TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Info))
+        notifications_.send(title, text, DesktopNotifications::Kind::Info);
 }
 
 // --- handlers -------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "shell/common/form_rules.h"
 #include "shell/common/startup.h"
 #include "shell/qt/application.h"
+#include "shell/qt/desktop_notifications.h"
 #include "shell/qt/ending_signals.h"
 #include "shell/qt/form_controls.h"
 #include "shell/qt/qt_timer.h"
@@ -32,10 +33,6 @@ namespace shell::qt {
 class SingleInstance;
 
 struct StartupOptions {
-    // At log-on the panel may come after this program: wait this long for it
-    // before the settings and the port; then run on without the icon until
-    // a tray appears.
-    std::chrono::milliseconds trayRetryBound{30000};
     // When given, later copies of the program reach this one.
     SingleInstance* instance = nullptr;
 };
@@ -47,8 +44,8 @@ class TfrmTavrino final : public QWidget,
                           public platform::MessageBoxes,
                           public platform::Notifier {
 public:
-    // Builds the window hidden, adds the tray icon (or gives up waiting for a
-    // tray), then runs FormCreate.
+    // Builds the window hidden, adds the tray icon when a tray is there (else
+    // as soon as one comes), then runs FormCreate.
     explicit TfrmTavrino(const StartupOptions& options = {});
     ~TfrmTavrino() override;
 
@@ -107,6 +104,8 @@ private:
     QtTimer Timer1{relay::TestCommand::DelayMs};
     QMenu PopupMenu1;
     TrayIcon TrayIcon1{application::title()};
+    // The balloons' texts while there is no icon.
+    DesktopNotifications notifications_;
     relay::TestCommand testCommand_{Timer1, *this, *desktop_};
     relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
     QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
