@@ -9,7 +9,9 @@
 #include "shell/qt/pictures.h"
 #include "shell/qt/single_instance.h"
 #include "shell/qt/text.h"
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -69,7 +71,7 @@ TfrmTavrino::TfrmTavrino(const StartupOptions& options)
               options.instance->listen(application::guardedSlot([this] { startup_.showRequested(); }),
                                        application::guardedSlot([this] { N2Click(); }));
           },
-          [this, &options] { return TrayIcon1.add(options.trayRetryBound); },
+          [this] { return TrayIcon1.add(); },
           [this] { TrayIcon1.addWhenATrayAppears(); },
           [this] { buildControls(); },
           [this] { FormCreate(); },
@@ -232,6 +234,8 @@ void TfrmTavrino::show(const std::string& text, const std::string& caption, unsi
 {
     // Owned by the window only while it is on the screen: a hidden owner
     // would place the box out of sight.
+    // Ending: no box is waited for.
+    if (ending_) return;
     QMessageBox box(iconOf(flags), fromCp1251(caption), boxText(text), QMessageBox::Ok,
                     isVisible() ? this : nullptr);
     box.setTextFormat(Qt::PlainText);
@@ -241,12 +245,14 @@ void TfrmTavrino::show(const std::string& text, const std::string& caption, unsi
 
 void TfrmTavrino::warn(const std::string& title, const std::string& text)
 {
-    TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Warning);
+    if (!TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Warning))
+        notifications_.send(title, text, DesktopNotifications::Kind::Warning);
 }
 
 void TfrmTavrino::inform(const std::string& title, const std::string& text)
 {
-    TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Info);
+    if (!TrayIcon1.showBalloon(title, text, TrayIcon::Balloon::Info))
+        notifications_.send(title, text, DesktopNotifications::Kind::Info);
 }
 
 // --- handlers -------------------------------------------------------------
@@ -301,6 +307,15 @@ void TfrmTavrino::N2Click()
     close();
 }
 
+// As the menu's exit, even while a box waits for its OK.
+void TfrmTavrino::endOnSignal()
+{
+    ending_ = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QDialog*>(window); box != nullptr && box->isVisible()) box->reject();
+    N2Click();
+}
+
 // --- port devices -----------------------------------------------------------
 
 // The device node of the port that is chosen now is watched, so that a
@@ -342,6 +357,7 @@ void TfrmTavrino::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    ended_ = true;
     // The window is the program: closed while hidden, the program ends.
     reconnect_.stop();
     QCoreApplication::quit();

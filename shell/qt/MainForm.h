@@ -15,6 +15,8 @@
 #include "shell/common/form_rules.h"
 #include "shell/common/startup.h"
 #include "shell/qt/application.h"
+#include "shell/qt/desktop_notifications.h"
+#include "shell/qt/ending_signals.h"
 #include "shell/qt/form_controls.h"
 #include "shell/qt/qt_timer.h"
 #include "shell/qt/sleep_watch.h"
@@ -31,10 +33,6 @@ namespace shell::qt {
 class SingleInstance;
 
 struct StartupOptions {
-    // At log-on the panel may come after this program: wait this long for it
-    // before the settings and the port; then run on without the icon until
-    // a tray appears.
-    std::chrono::milliseconds trayRetryBound{30000};
     // When given, later copies of the program reach this one.
     SingleInstance* instance = nullptr;
 };
@@ -46,10 +44,14 @@ class TfrmTavrino final : public QWidget,
                           public platform::MessageBoxes,
                           public platform::Notifier {
 public:
-    // Builds the window hidden, adds the tray icon (or gives up waiting for a
-    // tray), then runs FormCreate.
+    // Builds the window hidden, adds the tray icon when a tray is there (else
+    // as soon as one comes), then runs FormCreate.
     explicit TfrmTavrino(const StartupOptions& options = {});
     ~TfrmTavrino() override;
+
+    // The window allowed its close: the program is ending (the event loop,
+    // when it has not run yet, is not to start).
+    bool ended() const { return ended_; }
 
     // Live settings, read from the controls at each call.
     bool activateWindow() const override;
@@ -84,6 +86,7 @@ private:
     void TrayIcon1DblClick();
     void N1Click();
     void N2Click();
+    void endOnSignal();
 
     void buildControls();
     void layOut();
@@ -101,6 +104,8 @@ private:
     QtTimer Timer1{relay::TestCommand::DelayMs};
     QMenu PopupMenu1;
     TrayIcon TrayIcon1{application::title()};
+    // The balloons' texts while there is no icon.
+    DesktopNotifications notifications_;
     relay::TestCommand testCommand_{Timer1, *this, *desktop_};
     relay::LinkControl link_{CPD, *this, *this, TrayIcon1, *this};
     QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
@@ -110,8 +115,11 @@ private:
     SleepWatch sleepWatch_{application::guardedSlot([this] { interruptions_.resumed(); })};
     platform::posix::DeviceWatch deviceWatch_;
     QSocketNotifier deviceNotifier_;
+    EndingSignals endingSignals_{application::guardedSlot([this] { endOnSignal(); })};
     Startup startup_;
     bool shownBefore_ = false;
+    bool ending_ = false;
+    bool ended_ = false;
 
     // Last: gone before the components they show.
     std::unique_ptr<FormControls> controls_;

@@ -46,7 +46,8 @@ int main(int argc, char* argv[])
     }
     std::unique_ptr<QMessageBox> missingXTest;
     if (!display.hasXTest) missingXTest = shell::qt::showMissingXTestBox();
-    const int code = QApplication::exec();
+    // Ended before the loop (a signal during the start): the loop would never end.
+    const int code = frmTavrino->ended() ? 0 : QApplication::exec();
     frmTavrino.reset();
     return code;
 }

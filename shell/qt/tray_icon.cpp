@@ -1,15 +1,16 @@
 #include "shell/qt/tray_icon.h"
 #include "shell/qt/pictures.h"
 #include "shell/qt/text.h"
-#include <QEventLoop>
 
 namespace shell::qt {
 
 namespace {
 
 constexpr std::size_t TooltipBytes = 127;
+// A panel that starts with the session comes within half a minute: look
+// often till then, less often after.
 constexpr int TrayPollMs = 100;
-// Once the start-up wait is over a tray can take its time: look less often.
+constexpr qint64 EarlyTrayMs = 30000;
 constexpr int LateTrayPollMs = 1000;
 constexpr int BalloonMs = 10000;
 
@@ -23,9 +24,11 @@ TrayIcon::TrayIcon(const std::string& tooltip)
     icon_.setToolTip(fromCp1251(tooltip.substr(0, TooltipBytes)));
     timer_.setInterval(static_cast<int>(FrameSteps::IntervalMs));
     QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
-    trayWatch_.setInterval(LateTrayPollMs);
     QObject::connect(&trayWatch_, &QTimer::timeout, [this] {
-        if (QSystemTrayIcon::isSystemTrayAvailable()) showInTray();
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            showInTray();
+        else if (watchedFor_.elapsed() >= EarlyTrayMs)
+            trayWatch_.setInterval(LateTrayPollMs);
     });
     // A tray that speaks StatusNotifierItem reports a click as activation;
     // an XEmbed tray reports single and double clicks.
@@ -35,24 +38,18 @@ TrayIcon::TrayIcon(const std::string& tooltip)
     });
 }
 
-bool TrayIcon::add(std::chrono::milliseconds retryBound)
+bool TrayIcon::add()
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + retryBound;
-    // The tray announces itself to the event loop, which runs meanwhile.
-    while (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        if (Clock::now() >= deadline) return false;
-        QEventLoop wait;
-        QTimer::singleShot(TrayPollMs, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
     showInTray();
     return true;
 }
 
 void TrayIcon::addWhenATrayAppears()
 {
-    if (!visible()) trayWatch_.start();
+    if (visible()) return;
+    watchedFor_.start();
+    trayWatch_.start(TrayPollMs);
 }
 
 void TrayIcon::showInTray()
@@ -73,12 +70,13 @@ void TrayIcon::setIconIndex(int index)
     if (const auto frame = steps_.select(index)) icon_.setIcon(frames_[static_cast<std::size_t>(*frame)]);
 }
 
-void TrayIcon::showBalloon(const std::string& title, const std::string& text, Balloon kind)
+bool TrayIcon::showBalloon(const std::string& title, const std::string& text, Balloon kind)
 {
-    if (!visible()) return;
+    if (!visible()) return false;
     icon_.showMessage(fromCp1251(title), fromCp1251(text),
                       kind == Balloon::Warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information,
                       BalloonMs);
+    return true;
 }
 
 void TrayIcon::updateTimer()

@@ -3,6 +3,7 @@
 // by a timer, the menu, and opening the window from the tray.
 #include "platform/link_view.h"
 #include "shell/common/frame_steps.h"
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -20,10 +21,11 @@ public:
     // tooltip is Windows-1251, cut to 127 bytes as on Windows.
     explicit TrayIcon(const std::string& tooltip);
 
-    // Shows the icon once a tray is there, waiting at most retryBound for one
-    // (at log-on the panel may come after this program); false when none came.
-    bool add(std::chrono::milliseconds retryBound);
-    // Shows the icon as soon as a tray is there, however late.
+    // Shows the icon when a tray is there now; false when none is. Nothing
+    // waits for one: the port is not to wait for a panel.
+    bool add();
+    // Shows the icon as soon as a tray is there, however late: at log-on
+    // the panel may come after this program.
     void addWhenATrayAppears();
     bool visible() const { return icon_.isVisible(); }
 
@@ -32,8 +34,9 @@ public:
     int iconIndex() const { return steps_.index(); }
 
     enum class Balloon { Warning, Info };
-    // Title and text are Windows-1251.
-    void showBalloon(const std::string& title, const std::string& text, Balloon kind);
+    // Title and text are Windows-1251. False when there is no icon to show
+    // it beside.
+    bool showBalloon(const std::string& title, const std::string& text, Balloon kind);
 
     void setPopupMenu(QMenu* menu) { icon_.setContextMenu(menu); }
 
@@ -49,6 +52,7 @@ private:
     FrameSteps steps_;
     QTimer timer_;
     QTimer trayWatch_;
+    QElapsedTimer watchedFor_;
 };
 
 } // namespace shell::qt

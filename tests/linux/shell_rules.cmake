@@ -9,11 +9,21 @@ function(tavrino_whole_program_test name)
   add_dependencies(${name} tavrino key_logger)
 endfunction()
 
+# A notification service of the tests' own, on the session's private bus.
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+add_executable(notification_listener notification_listener.cpp)
+target_link_libraries(notification_listener PRIVATE Qt6::DBus)
+
 # The window's start in this process too, so with a main of its own.
 tavrino_whole_program_test(linux_startup_tests startup_test.cpp)
 target_link_libraries(linux_startup_tests PRIVATE tavrino_qt GTest::gtest)
-add_test(NAME linux_startup_no_tray COMMAND ${X_SESSION} --no-tray -- $<TARGET_FILE:linux_startup_tests>)
-# Two whole-program runs wait the full half minute for a tray.
+target_compile_definitions(linux_startup_tests PRIVATE
+  KEYBOARD_GRABBER_PATH="$<TARGET_FILE:keyboard_grabber>"
+  NOTIFICATION_LISTENER_PATH="$<TARGET_FILE:notification_listener>")
+add_dependencies(linux_startup_tests keyboard_grabber notification_listener)
+# A session bus of its own, which dbus-run-session ends with the session.
+add_test(NAME linux_startup_no_tray
+         COMMAND dbus-run-session -- ${X_SESSION} --no-tray -- $<TARGET_FILE:linux_startup_tests>)
 set_tests_properties(linux_startup_no_tray PROPERTIES
   ENVIRONMENT TAVRINO_KEY_LOGGER=$<TARGET_FILE:key_logger>
   TIMEOUT 240)

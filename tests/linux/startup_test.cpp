@@ -1,18 +1,22 @@
-// The start of the Linux Tavrino in a session without a tray: the tray is
-// waited for, with nothing of the settings or the port meanwhile; when none
-// comes, the program runs on without its icon, types scans and shows its
-// window on a second start, and its icon appears once a tray does.
+// The start of the Linux Tavrino in a session without a tray: nothing waits
+// for one, so the port opens at once and the first scan is typed; the
+// program runs on without its icon, shows its window on a second start,
+// tells its notices as the desktop's notifications, and its icon appears
+// once a tray does.
 #include "shell/qt/MainForm.h"
 #include "tests/linux/child_process.h"
 #include "tests/linux/logger_process.h"
 #include "tests/linux/tavrino_run.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -74,21 +78,14 @@ protected:
     tests::ChildProcess cable;
 };
 
-TEST_F(NoTray, NothingOfThePortBeforeTheWaitIsOverAndThenThePortOpensWithoutTheIcon)
+TEST_F(NoTray, ThePortIsOpenOnceTheWindowIsBuilt)
 {
-    sendFromScanner("waiting");
-    std::string seenDuringTheWait = "(not looked at)";
-    bool constructed = false;
-    // Runs inside the wait, which serves the event loop while it polls.
-    QTimer::singleShot(100ms, [&] {
-        if (!constructed) seenDuringTheWait = waitingAtTavrinosEnd();
-    });
-    shell::qt::StartupOptions options;
-    options.trayRetryBound = 3000ms;
-    shell::qt::TfrmTavrino form(options);
-    constructed = true;
-    EXPECT_EQ(seenDuringTheWait, "waiting") << "the port was opened during the wait";
-    EXPECT_TRUE(openHere()) << "the port is open after the wait";
+    QElapsedTimer built;
+    built.start();
+    shell::qt::TfrmTavrino form;
+    // A wait for a tray would have taken half a minute.
+    EXPECT_LT(built.elapsed(), 10000) << "the start waited";
+    EXPECT_TRUE(openHere()) << "the port is not open";
 }
 
 // Entry names of the settings file, in Windows-1251.
@@ -102,8 +99,8 @@ protected:
         run.plugScanner();
         run.writeSettings({{"ComPort", run.tavrinoEnd()}, {"BaudRate", "9600"}, {DelayEntry, "10"}});
         run.start();
-        // The wait for a tray is half a minute.
-        ASSERT_TRUE(waitUntil([&] { return run.portOpen(); }, 60s)) << run.standardError();
+        // Nothing waits for a tray: the port opens within moments.
+        ASSERT_TRUE(waitUntil([&] { return run.portOpen(); }, 10s)) << run.standardError();
     }
 
     tests::TestScreen screen;
@@ -123,6 +120,45 @@ TEST_F(WithoutATray, AScanIsTypedAndASecondStartShowsTheWindow)
     tests::WindowId window = 0;
     EXPECT_TRUE(waitUntil(
         [&] { return (window = screen.findByTitle("Tavrino", run.pid())) != 0 && screen.viewable(window); }, 10s));
+}
+
+std::vector<std::string> linesOf(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+// A screen locker's grab refuses the scan; the balloon that would say so
+// has no icon to show beside, so the desktop's notification service is
+// told instead: application, title and text, in UTF-8.
+TEST_F(WithoutATray, ARefusedScanIsToldAsADesktopNotification)
+{
+    const std::string notices = run.folder() + "/notices.log";
+    tests::ChildProcess listener({NOTIFICATION_LISTENER_PATH, notices});
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(notices + ".ready"); }, 10s))
+        << "no notification service";
+    const std::string grabbed = run.folder() + "/grabber.log";
+    tests::ChildProcess grabber({KEYBOARD_GRABBER_PATH, grabbed});
+    ASSERT_TRUE(waitUntil([&] { return !linesOf(grabbed).empty(); }, 10s)) << "the grab was refused";
+
+    run.scan("PIN1\r");
+    const std::vector<std::string> expected{
+        "Tavrino|Tavrino|\xD0\xA1\xD0\xBA\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0\xD0\xBD"
+        "\xD0\xBD\xD1\x8B\xD0\xB9 \xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82 \xD0\xBD\xD0\xB5 "
+        "\xD0\xBF\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB4\xD0\xB0\xD0\xBD: \xD1\x81\xD0\xB8\xD1\x81\xD1\x82"
+        "\xD0\xB5\xD0\xBC\xD0\xB0 \xD1\x81\xD0\xB5\xD0\xB9\xD1\x87\xD0\xB0\xD1\x81 \xD0\xBD\xD0\xB5 "
+        "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB8\xD0\xBC\xD0\xB0\xD0\xB5\xD1\x82 \xD0\xB2\xD0\xB2"
+        "\xD0\xBE\xD0\xB4 (\xD1\x8D\xD0\xBA\xD1\x80\xD0\xB0\xD0\xBD \xD0\xB7\xD0\xB0\xD0\xB1\xD0\xBB"
+        "\xD0\xBE\xD0\xBA\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0\xD0\xBD \xD0\xB8\xD0\xBB\xD0\xB8 "
+        "\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB8\xD0\xB0\xD1\x82\xD1\x83\xD1\x80\xD1\x83 \xD0\xB7"
+        "\xD0\xB0\xD0\xBD\xD1\x8F\xD0\xBB\xD0\xB0 \xD0\xB4\xD1\x80\xD1\x83\xD0\xB3\xD0\xB0\xD1\x8F "
+        "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD0\xB0)."};
+    // "Tavrino|Tavrino|Сканированный текст не передан: система сейчас не
+    // принимает ввод (экран заблокирован или клавиатуру заняла другая программа)."
+    EXPECT_TRUE(waitUntil([&] { return !linesOf(notices).empty(); }, 10s)) << "no notification came";
+    EXPECT_EQ(linesOf(notices), expected);
 }
 
 TEST_F(WithoutATray, TheIconAppearsInATrayThatComesLater)

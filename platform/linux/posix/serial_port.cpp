@@ -197,7 +197,9 @@ void TermiosSerialPort::poll()
     // The driver counts an error as the byte comes in, before it can be
     // read: counted now, it is one of the bytes read since the last poll.
     // A poll that reads nothing takes up the errors of a break too.
-    const auto counts = lineErrorCountsOf(fd_.get());
+    // A driver that keeps no counts (a pty) kept none at the open either:
+    // not asked again at each poll, which would double an idle poll's calls.
+    const auto counts = lineErrorCounts_ ? lineErrorCountsOf(fd_.get()) : std::nullopt;
     lineErrors_ = lineErrorsBetween(lineErrorCounts_, counts);
     lineErrorCounts_ = counts;
     if (received > 0) {
