@@ -12,9 +12,11 @@ std::size_t questionMarks(std::string_view text)
     return static_cast<std::size_t>(std::ranges::count(text, '?'));
 }
 
+// An empty setting names no program: untitled windows are the desktop's own
+// (the taskbar, a root window, a panel).
 bool equalsSetting(const std::optional<std::string>& windowTitle, std::string_view cp1251Title)
 {
-    return windowTitle && equalIgnoringCaseCp1251(*windowTitle, cp1251Title);
+    return !cp1251Title.empty() && windowTitle && equalIgnoringCaseCp1251(*windowTitle, cp1251Title);
 }
 
 } // namespace

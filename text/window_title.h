@@ -17,7 +17,8 @@ std::optional<std::string> cp1251OfLatin1Exactly(std::string_view latin1Text);
 std::string latin1ToCp1251(std::string_view latin1Text);
 
 // Whole titles, letter case not considered. A title with a character that
-// Windows-1251 cannot hold equals no setting, not even one with "?" there.
+// Windows-1251 cannot hold equals no setting, not even one with "?" there;
+// an empty setting matches no window, not even an untitled one.
 bool titleMatches(std::string_view utf8WindowTitle, std::string_view cp1251Title);
 bool latin1TitleMatches(std::string_view latin1WindowTitle, std::string_view cp1251Title);
 

@@ -2,7 +2,10 @@
 #include "platform/win32/integrity_level.h"
 #include "platform/win32/scan_code.h"
 #include "platform/win32/text.h"
+#include "platform/win32/window_kind.h"
 #include "text/window_title.h"
+#include <optional>
+#include <vector>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -130,26 +133,25 @@ std::uint64_t Win32Desktop::nowMs() { return GetTickCount64(); }
 
 WindowHandle Win32Desktop::findTopLevelWindow(const std::string& title)
 {
-    // An empty title names no program; the first visible untitled window
-    // would be the taskbar.
-    if (title.empty()) return 0;
     // Not FindWindow: it takes the first window of the title, and till
     // programs keep a hidden application window of the same title, often
-    // ahead of the one a person sees.
+    // ahead of the one a person sees. EnumWindows lists from the front.
     struct Search {
         const std::string& title;
-        HWND found = nullptr;
-    } search{title};
+        std::vector<HWND> windows;
+        std::vector<text::WindowKind> kinds;
+    } search{title, {}, {}};
     EnumWindows(
         [](HWND window, LPARAM context) -> BOOL {
             auto& search = *reinterpret_cast<Search*>(context);
-            if (!IsWindowVisible(window) || !text::titleMatches(utf8(windowTitle(window)), search.title))
-                return TRUE;
-            search.found = window;
-            return FALSE;
+            if (!text::titleMatches(utf8(windowTitle(window)), search.title)) return TRUE;
+            search.windows.push_back(window);
+            search.kinds.push_back(windowKindOf(window));
+            return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    return toHandle(search.found);
+    const std::optional<std::size_t> chosen = text::chooseWindow(search.kinds);
+    return chosen ? toHandle(search.windows[*chosen]) : 0;
 }
 
 bool Win32Desktop::isVisible(WindowHandle window) { return IsWindowVisible(toHwnd(window)) != FALSE; }

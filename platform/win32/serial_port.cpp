@@ -1,4 +1,5 @@
 #include "platform/win32/serial_port.h"
+#include "platform/win32/line_errors.h"
 #include "platform/win32/text.h"
 #include "platform/poll_guard.h"
 #include <algorithm>
@@ -124,7 +125,7 @@ void Win32SerialPort::poll()
     if (!ClearCommError(handle_.get(), &errors, &status)) return pollFailed("ClearCommError");
     // Latched since the last call, so they belong to the bytes that came
     // meanwhile: those read now.
-    lineErrors_ = (errors & (CE_FRAME | CE_RXPARITY | CE_OVERRUN | CE_RXOVER | CE_BREAK)) != 0;
+    lineErrors_ = lineErrorsIn(errors);
     const DWORD wanted = std::min<DWORD>(status.cbInQue, BufferSize);
     DWORD received = 0;
     if (wanted > 0 && !ReadFile(handle_.get(), buffer_.data(), wanted, &received, nullptr))

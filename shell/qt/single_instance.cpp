@@ -82,23 +82,6 @@ bool fileAddress(const std::string& path, sockaddr_un& address, socklen_t& lengt
     return true;
 }
 
-// An abstract name has no file permissions: any user may have bound it.
-bool isOwnUser(int socket)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
-}
-
-UniqueFd connectedTo(const sockaddr_un& address, socklen_t length)
-{
-    UniqueFd peer(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!peer || connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-        !isOwnUser(peer.get()))
-        return UniqueFd();
-    return peer;
-}
-
 UniqueFd listeningOn(const sockaddr_un& address, socklen_t length)
 {
     UniqueFd listener(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
@@ -110,7 +93,25 @@ UniqueFd listeningOn(const sockaddr_un& address, socklen_t length)
 
 } // namespace
 
-SingleInstance::SingleInstance(const std::string& settingsPath)
+// An abstract name has no file permissions: any user may have bound it.
+bool SingleInstance::isOwnUser(int socket) const
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peerUser_(peer) == getuid();
+}
+
+UniqueFd SingleInstance::connectedTo(const sockaddr_un& address, socklen_t length) const
+{
+    UniqueFd peer(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!peer || connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        !isOwnUser(peer.get()))
+        return UniqueFd();
+    return peer;
+}
+
+SingleInstance::SingleInstance(const std::string& settingsPath, PeerUser peerUser)
+    : peerUser_(std::move(peerUser))
 {
     const std::string id = std::to_string(getuid()) + "-" + hexDigest(settingsPath);
     if (const std::string folder = privateFolder(); !folder.empty()) {

@@ -7,6 +7,8 @@
 #include "platform/linux/posix/unique_fd.h"
 #include "shell/common/instance_handover.h"
 #include <QSocketNotifier>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +17,13 @@ namespace shell::qt {
 
 class SingleInstance final : private RunningCopy {
 public:
-    explicit SingleInstance(const std::string& settingsPath);
+    // The user a local socket's far end runs as, from what the system says
+    // of it; a test maps a process of its own to another user with it, so
+    // that it needs no second account to play one.
+    using PeerUser = std::function<uid_t(const ucred& peer)>;
+
+    explicit SingleInstance(const std::string& settingsPath,
+                            PeerUser peerUser = [](const ucred& peer) { return peer.uid; });
     ~SingleInstance() override;
 
     // False when another copy runs and was asked to show its window (or
@@ -40,9 +48,12 @@ private:
     std::uint64_t nowMs() override;
     void pause(unsigned milliseconds) override;
 
+    bool isOwnUser(int socket) const;
+    platform::posix::UniqueFd connectedTo(const sockaddr_un& address, socklen_t length) const;
     bool send(const char* request);
     void serve();
 
+    PeerUser peerUser_;
     std::string lockPath_;   // empty when this user has no private folder
     std::string socketName_; // abstract
     std::string socketPath_; // the socket file used when another user holds that name

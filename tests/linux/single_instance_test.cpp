@@ -1,8 +1,9 @@
 // One copy per settings file, with another local user trying to get in the
 // way: that user holds whatever of the copy's names it can reach first (the
 // lock file, the abstract socket name), and this user's copy must still run,
-// and a later start must still reach it. The other user is "nobody", so
-// these run as root.
+// and a later start must still reach it. Under root the other user is
+// "nobody"; under any other user a child process plays it, which the copies
+// are told runs as someone else.
 #include "shell/qt/single_instance.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -24,21 +25,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A process of user "nobody" that holds the lock file (made and locked) and
+// The user a squatter plays when the tests cannot become another.
+constexpr uid_t PlayedUser = 65534;
+
+// A process of another user that holds the lock file (made and locked) and
 // binds the abstract socket name, when it can, and then waits to be killed.
+// Under root it becomes "nobody"; otherwise it stays this user and the
+// copies' view of their peers makes it another.
 class Squatter {
 public:
     Squatter(const std::string& lockPath, const std::string& socketName)
     {
-        const passwd* nobody = getpwnam("nobody");
+        const bool become = geteuid() == 0;
+        const passwd* nobody = become ? getpwnam("nobody") : nullptr;
         int ready[2];
-        if (nobody == nullptr || pipe(ready) != 0) return;
-        const uid_t uid = nobody->pw_uid;
-        const gid_t gid = nobody->pw_gid;
+        if ((become && nobody == nullptr) || pipe(ready) != 0) return;
+        const uid_t uid = become ? nobody->pw_uid : 0;
+        const gid_t gid = become ? nobody->pw_gid : 0;
         pid_ = fork();
         if (pid_ == 0) {
             close(ready[0]);
-            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+            if (become && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) _exit(2);
             const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
             if (lock >= 0) flock(lock, LOCK_EX);
             const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -64,6 +71,7 @@ public:
         waitpid(pid_, nullptr, 0);
     }
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     bool boundTheName() const { return boundTheName_; }
 
 private:
@@ -75,8 +83,7 @@ class AnotherUser : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
-        if (getpwnam("nobody") == nullptr) GTEST_SKIP() << "no user nobody to become";
+        if (geteuid() == 0 && getpwnam("nobody") == nullptr) GTEST_SKIP() << "no user nobody to become";
         char name[] = "/tmp/tavrino-instance.XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         folder_ = name;
@@ -92,7 +99,15 @@ protected:
 
     std::string settingsPath() const { return folder_ + "/.config/tavrino/Tavrino.prm"; }
 
+    // How a copy sees its peers: as the system says, but the squatter's
+    // process as another user's when it could not become one.
+    shell::qt::SingleInstance::PeerUser peerUser()
+    {
+        return [this](const ucred& peer) { return peer.pid == playedBy_ ? PlayedUser : peer.uid; };
+    }
+
     std::string folder_;
+    pid_t playedBy_ = -1;
 };
 
 // The place a user's session may give for its runtime folder.
@@ -109,6 +124,16 @@ TEST_F(AnotherUser, CannotHoldTheLockOfThisUsersCopy)
         if (row.value != nullptr) setenv("XDG_RUNTIME_DIR", row.value, 1);
         else unsetenv("XDG_RUNTIME_DIR");
         shell::qt::SingleInstance copy(settingsPath());
+        // No other user may make or hold a file in the lock's folder.
+        const std::string lockFolder = copy.lockPath().substr(0, copy.lockPath().find_last_of('/'));
+        struct stat status {};
+        ASSERT_EQ(lstat(lockFolder.c_str(), &status), 0) << lockFolder;
+        EXPECT_TRUE(S_ISDIR(status.st_mode)) << lockFolder;
+        EXPECT_EQ(status.st_uid, getuid()) << lockFolder;
+        EXPECT_EQ(status.st_mode & 022, 0u) << lockFolder << " may be written by others";
+        // A process of this user would get in; only a real other user shows
+        // that it cannot.
+        if (geteuid() != 0) continue;
         const Squatter squatter(copy.lockPath(), "");
         ASSERT_TRUE(squatter.started());
 
@@ -128,14 +153,15 @@ TEST_F(AnotherUser, WhoHoldsTheSocketNameIsNotTakenForTheRunningCopy)
         if (row.value != nullptr) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         else unsetenv("XDG_RUNTIME_DIR");
 
-        shell::qt::SingleInstance running(settingsPath());
+        shell::qt::SingleInstance running(settingsPath(), peerUser());
         const Squatter squatter("/nonexistent/lock", running.socketName());
         ASSERT_TRUE(squatter.boundTheName());
+        if (geteuid() != 0) playedBy_ = squatter.pid();
         ASSERT_TRUE(running.claimOrHandOver());
         int shown = 0;
         running.listen([&] { ++shown; }, [] {});
 
-        shell::qt::SingleInstance later(settingsPath());
+        shell::qt::SingleInstance later(settingsPath(), peerUser());
         EXPECT_FALSE(later.claimOrHandOver()) << "a second copy ran beside the first";
 
         const auto deadline = std::chrono::steady_clock::now() + 5s;

@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"CharacterOutsideTheCodePage", {"Касса ✓"}, "\xCA\xE0\xF1\xF1\xE0 ?", false},
         FindCase{"Latin1WmNameOnly", {"Kasse © 2", false, 0, true}, "KASSE \xA9 2", true},
         // 0xE9: é in Latin-1, й in Windows-1251.
-        FindCase{"Latin1ByteIsNotTheCp1251Letter", {"Café", false, 0, true}, "Caf\xE9", false}));
+        FindCase{"Latin1ByteIsNotTheCp1251Letter", {"Café", false, 0, true}, "Caf\xE9", false},
+        FindCase{"EmptySettingFindsNoUntitledWindow", {""}, "", false}));
 
 TEST_F(WithWindowManager, TheTopmostOfTwoWindowsWithTheSameTitleIsFound)
 {

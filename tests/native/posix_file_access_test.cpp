@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,6 +148,58 @@ TEST_F(PosixFiles, ASaveWhereNoFolderCanBeMadeFails)
         FAIL() << "no error";
     } catch (const platform::FileError& error) {
         EXPECT_EQ(error.text(), "Cannot create file \"" + path + "\". Not a directory");
+    }
+}
+
+
+// What a save flushed, in order: which file or folder, and what the target
+// held at that moment.
+struct Flush {
+    std::string what;
+    std::string targetHeld;
+    bool operator==(const Flush&) const = default;
+};
+
+void PrintTo(const Flush& flush, std::ostream* os) { *os << flush.what << " when the target held \"" << flush.targetHeld << '"'; }
+
+// After a power cut the rename must still be there, not only the new bytes:
+// the new file is flushed before the rename, and the folder that holds the
+// target after it.
+TEST_F(PosixFiles, ASaveFlushesTheNewFileAndThenTheFolderThatHoldsTheRename)
+{
+    struct Case {
+        const char* name;
+        std::string path;   // what is saved
+        std::string target; // the file it ends at
+    };
+    mkdir((folder + "/central").c_str(), 0755);
+    mkdir((folder + "/till").c_str(), 0755);
+    ASSERT_EQ(symlink("../central/Tavrino.prm", (folder + "/till/Tavrino.prm").c_str()), 0);
+    const Case cases[] = {
+        {"a file in its folder", folder + "/Tavrino.prm", folder + "/Tavrino.prm"},
+        {"a link to a file in another folder", folder + "/till/Tavrino.prm", folder + "/central/Tavrino.prm"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(row.target) << "old\r\n";
+        std::vector<Flush> flushes;
+        const std::string targetFolder = row.target.substr(0, row.target.find_last_of('/'));
+        platform::posix::PosixFileAccess observed([&](int fd) {
+            char name[4096] = {};
+            const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+            std::string what = length > 0 ? std::string(name, static_cast<std::size_t>(length)) : "?";
+            if (what == targetFolder) what = "the target's folder";
+            else if (what.rfind(row.target + ".", 0) == 0 && what.size() > 4 && what.substr(what.size() - 4) == ".tmp")
+                what = "a file beside the target";
+            flushes.push_back({what, contentOf(row.target)});
+            return fsync(fd);
+        });
+
+        observed.replaceWholeFile(row.path, "new\r\n");
+
+        const std::vector<Flush> expected = {{"a file beside the target", "old\r\n"}, {"the target's folder", "new\r\n"}};
+        EXPECT_EQ(flushes, expected);
+        EXPECT_EQ(contentOf(row.target), "new\r\n");
     }
 }
 

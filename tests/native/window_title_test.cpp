@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"OverlongUtf8", "Kasse \xC0\xAF", "Kasse ?", false},
         TitleCase{"CutUtf8Sequence", "Kasse \xD0", "Kasse ?", false},
         TitleCase{"StrayByte", "\xFF", "?", false},
-        TitleCase{"EmptyTitleAndEmptySetting", "", "", true},
+        TitleCase{"EmptySettingFindsNoUntitledWindow", "", "", false},
         TitleCase{"EmptyTitle", "", "A", false}));
 
 class Latin1Title : public ::testing::TestWithParam<TitleCase> {};
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"LetterOutsideTheCodePage", "Caf\xE9", "CAF?", false},
         TitleCase{"LatinAIsNotCyrillicA", "\xC0", "\xC0", false},
         TitleCase{"Prefix", "Notepad", "Note", false},
-        TitleCase{"EmptyTitleAndEmptySetting", "", "", true}));
+        TitleCase{"EmptySettingFindsNoUntitledWindow", "", "", false}));
 
 TEST(ShownLatin1Title, KeepsWhatTheCodePageHoldsAndMarksTheRest)
 {

@@ -221,6 +221,74 @@ TEST(KeyDelivery, AHiddenWindowOfTheSameTitleAheadOfTheTargetIsPassedOver)
     EXPECT_FALSE(IsWindowVisible(twin));
 }
 
+// Two programs' windows of one title: the one in front takes the scan, and
+// the one behind is left where it is.
+TEST(WindowsOfOneTitle, TheOneInFrontGetsTheScan)
+{
+    TargetWindow behind(L"Till Twins");
+    TargetWindow inFront(L"Till Twins");
+    TargetWindow other(L"Twins Elsewhere");
+    SetForegroundWindow(inFront.window());
+    wintest::pumpMessages(200);
+    focusElsewhere(other);
+    ASSERT_EQ(FindWindowW(nullptr, L"Till Twins"), inFront.window()) << "the later one is in front";
+    const std::size_t activationsBehind = behind.codes("activate").size(); // its own at its start
+    Win32Desktop desktop;
+
+    relay("W1\r", activating("till twins"), desktop);
+
+    ASSERT_TRUE(inFront.waitForCount("keydown", 3)) << ::testing::PrintToString(inFront.codes("keydown"));
+    EXPECT_EQ(inFront.codes("keydown"), (std::vector<int>{0x57, 0x31, 0x0D}));
+    EXPECT_EQ(GetForegroundWindow(), inFront.window());
+    EXPECT_TRUE(behind.codes("keydown").empty());
+    EXPECT_EQ(behind.codes("activate").size(), activationsBehind) << "the one behind was brought forward";
+}
+
+struct PassedOverCase {
+    const char* name;
+    DWORD style;
+    DWORD extendedStyle;
+    bool owned;
+};
+
+void PrintTo(const PassedOverCase& c, std::ostream* os) { *os << c.name; }
+
+class PassedOver : public ::testing::TestWithParam<PassedOverCase> {};
+
+// A shown window of the till's title in front of the till's own window,
+// of a kind a person does not type into: the till's window gets the scan.
+TEST_P(PassedOver, AWindowOfTheTitleInFrontThatTakesNoScan)
+{
+    TargetWindow target(L"Till Behind");
+    const platform::win32::UniqueWindow owner(CreateWindowExW(0, L"Static", L"Owner Of The Twin", WS_POPUP, 0, 0,
+                                                              50, 50, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                                              nullptr));
+    const platform::win32::UniqueWindow twin(CreateWindowExW(
+        GetParam().extendedStyle, L"Static", L"Till Behind", WS_POPUP | WS_VISIBLE | GetParam().style, 60, 60, 200,
+        100, GetParam().owned ? owner.get() : nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    ASSERT_NE(twin.get(), nullptr);
+    SetWindowPos(twin.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    TargetWindow other(L"Behind Elsewhere");
+    focusElsewhere(other);
+    ASSERT_EQ(FindWindowW(nullptr, L"Till Behind"), twin.get()) << "the twin is ahead of the target";
+    Win32Desktop desktop;
+
+    relay("P1\r", activating("till behind"), desktop);
+
+    ASSERT_TRUE(target.waitForCount("keydown", 3)) << ::testing::PrintToString(target.codes("keydown"));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x50, 0x31, 0x0D}));
+    EXPECT_EQ(GetForegroundWindow(), target.window());
+    EXPECT_TRUE(other.codes("keydown").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PassedOver,
+    ::testing::Values(PassedOverCase{"Disabled", WS_DISABLED, 0, false},
+                      PassedOverCase{"ToolWindow", 0, WS_EX_TOOLWINDOW, false},
+                      PassedOverCase{"NeverActivated", 0, WS_EX_NOACTIVATE, false},
+                      PassedOverCase{"OwnedByAnotherWindow", 0, 0, true}),
+    [](const ::testing::TestParamInfo<PassedOverCase>& info) { return std::string(info.param.name); });
+
 TEST(KeyDelivery, WithAnEmptyTitleAShownUntitledWindowIsNotBroughtForward)
 {
     const UntitledWindow untitled(UntitledWindow::Shown);

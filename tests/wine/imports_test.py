@@ -94,7 +94,7 @@ IN_WINDOWS_10_1507 = {
             "GetLastActivePopup GetMessageW GetMonitorInfoW GetParent GetSysColorBrush GetSystemMetrics "
             "GetWindow GetWindowLongPtrW GetWindowRect GetWindowTextLengthW GetWindowTextW "
             "GetWindowThreadProcessId InvalidateRect IsChild IsDialogMessageW IsHungAppWindow IsIconic "
-            "IsWindow IsWindowVisible IsZoomed KillTimer LoadCursorW MapVirtualKeyExW MessageBoxW "
+            "IsWindow IsWindowEnabled IsWindowVisible IsZoomed KillTimer LoadCursorW MapVirtualKeyExW MessageBoxW "
             "MonitorFromWindow MsgWaitForMultipleObjects PeekMessageW PostMessageW PostQuitMessage "
             "RegisterClassExW RegisterWindowMessageW ReleaseDC SendInput SendMessageTimeoutW SendMessageW "
             "SetForegroundWindow SetMenuDefaultItem SetTimer SetWindowLongPtrW SetWindowPos SetWindowTextW "

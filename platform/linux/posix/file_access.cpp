@@ -84,11 +84,11 @@ std::string finalTarget(std::string path)
 
 // The folder must hold the rename itself, not only the file's bytes, or a
 // power cut right after a save can bring the old file back.
-void syncFolderOf(const std::string& path)
+void syncFolderOf(const std::string& path, const PosixFileAccess::SyncToDisk& sync)
 {
     const std::string folder = directoryOf(path);
     const UniqueFd handle(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle) fsync(handle.get());
+    if (handle) sync(handle.get());
 }
 
 // A fresh name beside the target, created here so no one else has it.
@@ -105,6 +105,8 @@ UniqueFd createTemporaryBeside(const std::string& target, std::string& temporary
 }
 
 } // namespace
+
+PosixFileAccess::PosixFileAccess() : sync_([](int fd) { return fsync(fd); }) {}
 
 std::string executablePath()
 {
@@ -166,7 +168,7 @@ void PosixFileAccess::replaceWholeFile(const Path& requestedPath, const std::str
     if (!file) throwCannotCreate(requestedPath, errno);
     // A shop's 0664 file shared by a group stays shared after the save.
     const bool keptMode = !replacesAFile || fchmod(file.get(), old.st_mode & 07777) == 0;
-    if (!keptMode || !writeAll(file.get(), content) || fsync(file.get()) != 0) {
+    if (!keptMode || !writeAll(file.get(), content) || sync_(file.get()) != 0) {
         const int error = errno;
         file.reset();
         unlink(temporary.c_str());
@@ -178,7 +180,7 @@ void PosixFileAccess::replaceWholeFile(const Path& requestedPath, const std::str
         unlink(temporary.c_str());
         throwCannotCreate(requestedPath, error);
     }
-    syncFolderOf(path);
+    syncFolderOf(path, sync_);
 }
 
 } // namespace platform::posix

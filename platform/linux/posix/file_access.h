@@ -2,6 +2,7 @@
 // The settings file on a Linux file system: paths are the file system's own
 // bytes, from /proc/self/exe to open(2) and rename(2).
 #include "platform/files.h"
+#include <functional>
 
 namespace platform::posix {
 
@@ -10,6 +11,13 @@ std::string executablePath();
 
 class PosixFileAccess final : public platform::FileAccess {
 public:
+    // What makes an open file's or folder's content reach the disk
+    // (fsync(2)); a test hands in its own to see what was flushed, and when.
+    using SyncToDisk = std::function<int(int fd)>;
+
+    PosixFileAccess();
+    explicit PosixFileAccess(SyncToDisk sync) : sync_(std::move(sync)) {}
+
     Path pathBesideExecutable(const Path& fileName) const override;
     // Beside the executable when the file is there, else under
     // $XDG_CONFIG_HOME/tavrino (by default ~/.config/tavrino).
@@ -22,6 +30,9 @@ public:
     // keeps the old one's mode, and a symbolic link is followed to the file
     // it names, which is the one replaced. A read-only target is refused.
     void replaceWholeFile(const Path& path, const std::string& content) override;
+
+private:
+    SyncToDisk sync_;
 };
 
 } // namespace platform::posix
