@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -70,6 +71,8 @@ protected:
 
     tests::TavrinoRun run;
 };
+
+using WaylandLocked = WaylandTavrino;
 
 TEST_F(WaylandTavrino, ScansOneAfterAnotherReachTheNativeWindowFromTheirFirstKey)
 {
@@ -161,6 +164,30 @@ TEST_F(WaylandTavrino, CtrlHeldOnAnotherKeyboardDoesNotJoinTheKeys)
     EXPECT_EQ(std::vector<std::string>(pressed.begin() + 1, pressed.end()),
               (std::vector<std::string>{"q -", "w -", "Return -"}));
     held.end();
+}
+
+// swaylock takes the keyboard and the screen, and the till stays the window
+// sway focused last: a scan would go into the locker as a failed unlock.
+// sway shows no window activated then, and the scan is refused. A locker
+// that ends without unlocking leaves the session locked: this case runs in
+// a session of its own.
+TEST_F(WaylandLocked, AScanIsNotTypedIntoTheLocker)
+{
+    auto target = till();
+    startWithScanner();
+    const std::string log = run.folder() + "/swaylock.log";
+    tests::ChildProcess locker({"/usr/bin/swaylock", "--debug"}, {.stdoutPath = {}, .stderrPath = log});
+    ASSERT_TRUE(waitUntil([&] { return !focused(TillTitle); }, 10s)) << "the screen did not lock";
+    run.scan("4006381\r");
+    // Nothing to wait for when the scan is refused: the time a typed one
+    // takes to reach the locker, many times over.
+    std::this_thread::sleep_for(2s);
+    std::ifstream text(log);
+    int lines = 0;
+    for (std::string line; std::getline(text, line); ++lines)
+        EXPECT_EQ(line.find("received pw check request"), std::string::npos) << "the scan was an unlock attempt";
+    EXPECT_GT(lines, 0) << "the locker's log is empty";
+    EXPECT_TRUE(target->keys().empty());
 }
 
 // sway takes no maximize request from another program: it is asked all
