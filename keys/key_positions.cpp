@@ -61,6 +61,11 @@ constexpr Entry Single[] = {
     {0xE2, KEY_102ND}, // the key beside the left Shift
 };
 
+// Keysyms of the keys a PC keyboard lacks, as X11/keysymdef.h has them.
+constexpr std::uint32_t XK_KP_Separator = 0xFFAC;
+constexpr std::uint32_t XK_F13 = 0xFFCA;
+constexpr std::uint16_t KEY_F24 = KEY_F13 + 11;
+
 // Runs whose key codes are consecutive too.
 struct Run {
     std::uint8_t first, last;
@@ -75,14 +80,30 @@ constexpr Run Runs[] = {
 
 } // namespace
 
+std::uint32_t ownKeysymAt(std::uint16_t code)
+{
+    if (code == KEY_KPCOMMA) return XK_KP_Separator;
+    if (code >= KEY_F13 && code <= KEY_F24) return XK_F13 + (code - KEY_F13);
+    return 0;
+}
+
 std::optional<KeyPosition> keyPositionOf(std::uint8_t virtualKey)
 {
     for (const Run& run : Runs)
-        if (virtualKey >= run.first && virtualKey <= run.last)
-            return KeyPosition{static_cast<std::uint16_t>(run.firstCode + (virtualKey - run.first)), false};
+        if (virtualKey >= run.first && virtualKey <= run.last) {
+            const auto code = static_cast<std::uint16_t>(run.firstCode + (virtualKey - run.first));
+            return KeyPosition{code, false, ownKeysymAt(code)};
+        }
     for (const Entry& entry : Single)
-        if (entry.virtualKey == virtualKey) return KeyPosition{entry.code, entry.needsNumLock};
+        if (entry.virtualKey == virtualKey) return KeyPosition{entry.code, entry.needsNumLock, ownKeysymAt(entry.code)};
     return std::nullopt;
+}
+
+std::optional<KeyPosition> keyPositionUnseen(std::uint8_t virtualKey)
+{
+    auto position = keyPositionOf(virtualKey);
+    if (position && position->ownKeysym != 0) return std::nullopt;
+    return position;
 }
 
 } // namespace keys

@@ -12,6 +12,7 @@ ComposedDesktop::ComposedDesktop(std::unique_ptr<KeyInput> keys, std::unique_ptr
 // The parts go before what they share.
 ComposedDesktop::~ComposedDesktop()
 {
+    screenLock_.reset();
     keys_.reset();
     windows_.reset();
 }
@@ -22,11 +23,18 @@ bool ComposedDesktop::typeCharacter(char32_t character) { return keys_->typeChar
 bool ComposedDesktop::canTypeCharacter(char32_t character) { return keys_->canTypeCharacter(character); }
 
 std::uint64_t ComposedDesktop::nowMs() { return posix::monotonicNowMs(); }
+std::uint64_t ComposedDesktop::nowUs() { return posix::monotonicNowUs(); }
 
 void ComposedDesktop::pause(unsigned milliseconds)
 {
     windows_->lookAfresh();
     posix::pauseMs(milliseconds);
+}
+
+void ComposedDesktop::pauseUntilUs(std::uint64_t deadlineUs)
+{
+    windows_->lookAfresh();
+    posix::pauseUntilUs(deadlineUs);
 }
 
 WindowHandle ComposedDesktop::findTopLevelWindow(const std::string& title)
@@ -37,7 +45,12 @@ bool ComposedDesktop::isVisible(WindowHandle window) { return windows_->isVisibl
 WindowHandle ComposedDesktop::lastActivePopup(WindowHandle window) { return windows_->lastActivePopup(window); }
 bool ComposedDesktop::isMaximized(WindowHandle window) { return windows_->isMaximized(window); }
 void ComposedDesktop::maximize(WindowHandle window) { windows_->maximize(window); }
-KeyboardTarget ComposedDesktop::keyboardTarget() { return windows_->keyboardTarget(); }
+KeyboardTarget ComposedDesktop::keyboardTarget()
+{
+    KeyboardTarget target = windows_->keyboardTarget();
+    if (screenLock_ && screenLock_->locked()) target.keyboardHeldElsewhere = true;
+    return target;
+}
 std::optional<KeyboardFocus> ComposedDesktop::keyboardFocus() { return windows_->keyboardFocus(); }
 bool ComposedDesktop::isMinimized(WindowHandle window) { return windows_->isMinimized(window); }
 void ComposedDesktop::restore(WindowHandle window) { windows_->restore(window); }

@@ -4,6 +4,7 @@
 // or a Wayland compositor and what it offers). The clock and the pause
 // are the desktop's own.
 #include "platform/desktop.h"
+#include "platform/linux/screen_lock.h"
 #include "platform/linux/window_finder.h"
 #include <memory>
 
@@ -23,8 +24,10 @@ public:
     bool canTypeCharacter(char32_t character) override;
 
     std::uint64_t nowMs() override;
+    std::uint64_t nowUs() override;
     // The windows may change while time passes: the finder looks afresh.
     void pause(unsigned milliseconds) override;
+    void pauseUntilUs(std::uint64_t deadlineUs) override;
 
     WindowHandle findTopLevelWindow(const std::string& title) override;
     bool isVisible(WindowHandle window) override;
@@ -41,6 +44,10 @@ public:
     void bringWindowToTop(WindowHandle window) override;
     bool readyForKeys(WindowHandle window) override;
 
+    // From now on a locked screen holds the keyboard, whatever window the
+    // finder sees in front.
+    void watchScreenLock(std::unique_ptr<ScreenLock> lock) { screenLock_ = std::move(lock); }
+
     KeyInput& keys() { return *keys_; }
     WindowFinder& windows() { return *windows_; }
 
@@ -48,6 +55,7 @@ private:
     std::shared_ptr<void> keepAlive_;
     std::unique_ptr<KeyInput> keys_;
     std::unique_ptr<WindowFinder> windows_;
+    std::unique_ptr<ScreenLock> screenLock_;
 };
 
 } // namespace platform::session

@@ -1,4 +1,5 @@
 #include "platform/linux/desktop_choice.h"
+#include "platform/linux/dbus/logind_lock.h"
 #include "platform/linux/focus_only_desktop.h"
 #include "platform/linux/gnome/remote_desktop_choice.h"
 #include "platform/linux/kde/kwin_fake_input_keys.h"
@@ -34,7 +35,7 @@ std::string environment(const char* name)
 }
 
 // Keys of the first path that opens, with the windows that go with them.
-std::unique_ptr<Desktop> openPath(KeyPath path, const std::shared_ptr<wayland::Connection>& compositor)
+std::unique_ptr<ComposedDesktop> openPath(KeyPath path, const std::shared_ptr<wayland::Connection>& compositor)
 {
     switch (path) {
     case KeyPath::X11:
@@ -100,13 +101,22 @@ std::unique_ptr<Desktop> chooseDesktop()
     }
     const std::vector<KeyPath> paths = keyPathsFor(facts);
     for (const KeyPath path : paths) {
+        std::unique_ptr<ComposedDesktop> desktop;
         // A path that fails to open gives way to the next; the last one's
         // failure is the program's.
-        if (path == paths.back()) return openPath(path, compositor);
-        try {
-            if (auto desktop = openPath(path, compositor)) return desktop;
-        } catch (const std::runtime_error&) {
+        if (path == paths.back()) {
+            desktop = openPath(path, compositor);
+        } else {
+            try {
+                desktop = openPath(path, compositor);
+            } catch (const std::runtime_error&) {
+            }
         }
+        if (!desktop) continue;
+        // Every path types into a locker as into a window: only the login
+        // manager tells them apart.
+        desktop->watchScreenLock(std::make_unique<dbus::LogindLock>());
+        return desktop;
     }
     throw std::runtime_error("no desktop");
 }

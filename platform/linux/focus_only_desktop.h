@@ -10,6 +10,9 @@ public:
     using ComposedDesktop::ComposedDesktop;
 
     WindowHandle findTopLevelWindow(const std::string&) override { return 0; }
+    // Nor does it tell which window has the keyboard: XWayland sees only
+    // its own windows, so a change of the focus within a scan goes unseen.
+    std::optional<KeyboardFocus> keyboardFocus() override { return std::nullopt; }
 };
 
 } // namespace platform::session

@@ -34,7 +34,7 @@ LINUX_TEST_PACKAGES=(xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xkb-da
   dbus-daemon)
 # The Linux program on a Wayland desktop: headless sway with XWayland and
 # swaybar, a session bus, native Qt windows, screenshots.
-WAYLAND_TEST_PACKAGES=(sway xwayland dbus dbus-bin qt6-wayland grim python3 util-linux passwd socat procps
+WAYLAND_TEST_PACKAGES=(sway swaylock xwayland dbus dbus-bin qt6-wayland grim python3 util-linux passwd socat procps
   x11-utils)
 # GNOME's compositor headless, with a session bus of its own, and a native
 # Wayland window that logs its keys.

@@ -61,4 +61,46 @@ TEST(ComposedDesktop, AWindowThatComesForwardAfterTheRequestIsSeenWithinTheWait)
     EXPECT_EQ(relay::bringForward(Till, *composed.desktop), relay::Forward::Brought);
 }
 
+// The schedule of keys is kept in microseconds: a clock that only counts
+// milliseconds would round every pause up to the next one.
+TEST(ComposedDesktop, TheClockCountsMicrosecondsAndAPauseEndsNoEarlierThanItsDeadline)
+{
+    Composed composed;
+    ComposedDesktop& desktop = *composed.desktop;
+    bool finerThanMilliseconds = false;
+    for (int read = 0; read < 50 && !finerThanMilliseconds; ++read) {
+        finerThanMilliseconds = desktop.nowUs() % 1000 != 0;
+        desktop.pauseUntilUs(desktop.nowUs() + 137);
+    }
+    EXPECT_TRUE(finerThanMilliseconds);
+    const std::uint64_t ms = desktop.nowMs(), us = desktop.nowUs();
+    EXPECT_LE(ms * 1000, us);
+    EXPECT_LT(us, ms * 1000 + 1000000) << "the two are one clock";
+    for (const std::uint64_t gapUs : {0u, 250u, 1500u, 10700u}) {
+        const std::uint64_t deadline = desktop.nowUs() + gapUs;
+        desktop.pauseUntilUs(deadline);
+        EXPECT_GE(desktop.nowUs(), deadline) << gapUs;
+    }
+    // A deadline gone by is no pause at all, not a wrapped-round one.
+    desktop.pauseUntilUs(desktop.nowUs() - 5000);
+}
+
+// A screen locker takes the keyboard while the window in front stays what
+// it was: only the login manager tells that the screen is locked.
+TEST(ComposedDesktop, ALockedScreenHoldsTheKeyboardWhateverWindowIsInFront)
+{
+    struct Lock final : platform::session::ScreenLock {
+        bool* isLocked;
+        explicit Lock(bool* flag) : isLocked(flag) {}
+        bool locked() override { return *isLocked; }
+    };
+    Composed composed;
+    EXPECT_FALSE(composed.desktop->keyboardTarget().keyboardHeldElsewhere) << "no lock watched";
+    bool locked = true;
+    composed.desktop->watchScreenLock(std::make_unique<Lock>(&locked));
+    EXPECT_TRUE(composed.desktop->keyboardTarget().keyboardHeldElsewhere) << "locked";
+    locked = false;
+    EXPECT_FALSE(composed.desktop->keyboardTarget().keyboardHeldElsewhere) << "unlocked again";
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Which key of the keyboard each received byte presses, by its place: the
 // codes come from the kernel's own header, not from the table under test.
 #include "keys/key_positions.h"
+#include <X11/keysym.h>
 #include <linux/input-event-codes.h>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -104,5 +105,52 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{0x0C, NoKey}, PositionCase{0x10, NoKey}, PositionCase{0x13, NoKey},
                       PositionCase{0x29, NoKey}, PositionCase{0x2C, NoKey}, PositionCase{0xA0, NoKey},
                       PositionCase{0xFF, NoKey}));
+
+// The keys a PC keyboard lacks carry their own keysym; a Wayland path,
+// which cannot see what its keymap puts at their places (XF86Tools, the
+// launch keys, the microphone mute, the touchpad keys), presses none of them
+// and every other key as keyPositionOf places it.
+struct UnseenCase {
+    std::uint8_t virtualKey;
+    std::uint32_t ownKeysym;
+    bool pressedUnseen;
+};
+
+void PrintTo(const UnseenCase& c, std::ostream* os) { PrintTo(PositionCase{c.virtualKey, {}}, os); }
+
+class KeyPositionUnseen : public ::testing::TestWithParam<UnseenCase> {};
+
+TEST_P(KeyPositionUnseen, PressesOnlyTheKeysOfAPcKeyboard)
+{
+    const auto seen = keys::keyPositionOf(GetParam().virtualKey);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->ownKeysym, GetParam().ownKeysym);
+    EXPECT_EQ(keys::ownKeysymAt(seen->code), GetParam().ownKeysym);
+    const auto unseen = keys::keyPositionUnseen(GetParam().virtualKey);
+    EXPECT_EQ(unseen.has_value(), GetParam().pressedUnseen);
+    if (unseen) EXPECT_EQ(*unseen, *seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAPcKeyboardLacks, KeyPositionUnseen,
+    ::testing::Values(UnseenCase{0x6C, XK_KP_Separator, false}, UnseenCase{0x7C, XK_F13, false},
+                      UnseenCase{0x7D, XK_F14, false}, UnseenCase{0x7E, XK_F15, false},
+                      UnseenCase{0x7F, XK_F16, false}, UnseenCase{0x80, XK_F17, false},
+                      UnseenCase{0x81, XK_F18, false}, UnseenCase{0x82, XK_F19, false},
+                      UnseenCase{0x83, XK_F20, false}, UnseenCase{0x84, XK_F21, false},
+                      UnseenCase{0x85, XK_F22, false}, UnseenCase{0x86, XK_F23, false},
+                      UnseenCase{0x87, XK_F24, false}));
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAroundThem, KeyPositionUnseen,
+    ::testing::Values(UnseenCase{0x6B, 0, true}, UnseenCase{0x6D, 0, true}, UnseenCase{0x6E, 0, true},
+                      UnseenCase{0x7B, 0, true}, UnseenCase{0x70, 0, true}, UnseenCase{0x41, 0, true},
+                      UnseenCase{0x60, 0, true}, UnseenCase{0x0D, 0, true}));
+
+TEST(KeyPositionUnseen, NoKeyStaysNoKey)
+{
+    for (const std::uint8_t virtualKey : {0x00, 0x07, 0x88, 0xFF})
+        EXPECT_FALSE(keys::keyPositionUnseen(virtualKey).has_value()) << int(virtualKey);
+}
 
 } // namespace

@@ -21,6 +21,18 @@ TEST(KwinFakeInput, EachKeyIsPressedAndReleasedByItsPlaceAfterTheProgramIsNamed)
                                                                        "key 28 0"}));
 }
 
+TEST(KwinFakeInput, KeysAPcKeyboardLacksAreNotPressed)
+{
+    tests::FakeCompositor compositor;
+    KwinFakeInputKeys keys(std::make_shared<Connection>());
+    // F13, F18, F20, F22, F24 and the keypad separator, whose places KWin's
+    // keymap gives to XF86Tools, the launch keys, the microphone mute and
+    // the touchpad; then A, to show where the keys end.
+    for (const std::uint8_t key : {0x7C, 0x81, 0x83, 0x85, 0x87, 0x6C, 0x41}) EXPECT_TRUE(keys.pressKey(key));
+    EXPECT_EQ(compositor.waitForRequests(3),
+              (std::vector<std::string>{"authenticate Tavrino", "key 30 1", "key 30 0"}));
+}
+
 TEST(KwinFakeInput, ACompositorWithoutItIsRefusedAtTheStart)
 {
     tests::FakeCompositor compositor;

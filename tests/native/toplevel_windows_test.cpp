@@ -75,4 +75,59 @@ TEST(ToplevelWindows, ACompositorThatNeverActivatesIsWaitedForOnlyWithinTheBound
     EXPECT_EQ(compositor.requests().front(), "activate " + Till);
 }
 
+// A locker (swaylock), a bar or an empty workspace holds the keyboard: the
+// compositor then shows no window activated.
+TEST(ToplevelWindows, TheKeyboardIsHeldElsewhereWhenNoWindowIsActivated)
+{
+    struct Case {
+        const char* name;
+        std::vector<FakeToplevel> windows;
+        bool heldElsewhere;
+    };
+    const Case cases[] = {
+        {"no window at all", {}, true},
+        {"windows, none activated", {{"another program"}, {Till}}, true},
+        {"a minimized window, none activated", {{Till, /*minimized=*/true}}, true},
+        {"the till activated", {{"another program"}, {Till, false, true}}, false},
+        {"another program activated", {{"another program", false, true}, {Till}}, false},
+    };
+    for (const Case& c : cases) {
+        FakeCompositor compositor(FakeCompositor::Answers::Yes, c.windows);
+        WaylandDesktop wayland;
+        EXPECT_EQ(wayland.desktop.keyboardTarget().keyboardHeldElsewhere, c.heldElsewhere) << c.name;
+    }
+}
+
+// What the relay compares before each key: a window activated in the
+// middle of a scan changes it, and so does a locker that leaves none.
+TEST(ToplevelWindows, TheKeyboardFocusIsTheActivatedWindow)
+{
+    FakeCompositor compositor(FakeCompositor::Answers::Yes, {{"another program", false, true}, {Till}});
+    WaylandDesktop wayland;
+    const platform::WindowHandle till = wayland.desktop.findTopLevelWindow(TillSetting);
+    const auto before = wayland.desktop.keyboardFocus();
+    ASSERT_TRUE(before.has_value());
+    EXPECT_NE(before->front, 0u);
+    EXPECT_NE(before->front, till);
+    EXPECT_EQ(before->focus, before->front);
+    EXPECT_FALSE(before->heldElsewhere);
+    EXPECT_EQ(wayland.desktop.keyboardFocus(), before) << "nothing changed";
+    ASSERT_EQ(relay::bringForward(till, wayland.desktop), relay::Forward::Brought);
+    const auto after = wayland.desktop.keyboardFocus();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->front, till);
+    EXPECT_EQ(after->focus, till);
+    EXPECT_NE(after, before);
+}
+
+TEST(ToplevelWindows, WithNoWindowActivatedTheKeyboardFocusIsHeldElsewhere)
+{
+    FakeCompositor compositor(FakeCompositor::Answers::Yes, {{"another program"}, {Till}});
+    WaylandDesktop wayland;
+    const auto focus = wayland.desktop.keyboardFocus();
+    ASSERT_TRUE(focus.has_value());
+    EXPECT_EQ(focus->front, 0u);
+    EXPECT_TRUE(focus->heldElsewhere);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -27,12 +28,13 @@ const std::string Yes = "\xC4\xC0"; // "ДА"
 const std::string TillTitle = "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 1";
 const std::string TillTitleSetting = "\xCA\xC0\xD1\xD1\xC0 1";
 
-// Every press, release and repeat the window saw, in order.
-std::vector<std::string> eventsIn(const std::string& folder)
+// Every press, release and repeat the window saw, in order; with
+// ".log.modifiers", every press with the modifiers that came with it.
+std::vector<std::string> eventsIn(const std::string& folder, const std::string& kind = ".log.events")
 {
     std::vector<std::string> events;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.path().string().ends_with(".log.events")) continue;
+        if (!entry.path().string().ends_with(kind)) continue;
         std::ifstream file(entry.path());
         for (std::string line; std::getline(file, line);) events.push_back(line);
     }
@@ -70,6 +72,8 @@ protected:
     tests::TavrinoRun run;
 };
 
+using WaylandLocked = WaylandTavrino;
+
 TEST_F(WaylandTavrino, ScansOneAfterAnotherReachTheNativeWindowFromTheirFirstKey)
 {
     auto target = till();
@@ -102,6 +106,9 @@ TEST_F(WaylandTavrino, EachByteGivesTheKeyOfItsPlaceAndTheNeverPressedGiveNone)
         {"\x70\x7B", {"F1", "F12"}},
         // Ctrl, Shift, Alt, STX, ETX, the Windows key, Print Screen.
         {"\x11\x10\x12\x02\x03\x5B\x2C", {}},
+        // F13 to F24 and the keypad separator, whose places the keymap gives
+        // to XF86Tools, the launch keys, the microphone mute and the touchpad.
+        {"\x7C\x7D\x7E\x7F\x80\x81\x82\x83\x84\x85\x86\x87\x6C", {}},
         // Caps Lock stays on across a keypad digit, whose Num Lock is its own.
         {"\x14\x41\x61\x42\x14", {"Caps_Lock", "A", "KP_1", "B", "Caps_Lock"}},
         {"\x0D", {"Return"}},
@@ -135,6 +142,52 @@ TEST_F(WaylandTavrino, EveryKeyIsReleasedAndNoneRepeats)
         expected.push_back("release " + key);
     }
     EXPECT_EQ(eventsIn(run.folder()), expected);
+}
+
+// On wlroots each keyboard of the seat has modifiers of its own, and the
+// window is told those of the keyboard that typed the key: Ctrl held on
+// another keyboard does not join Tavrino's keys, so the scan is typed as it
+// came, and Ctrl comes back with the person's next key.
+TEST_F(WaylandTavrino, CtrlHeldOnAnotherKeyboardDoesNotJoinTheKeys)
+{
+    auto target = till();
+    startWithScanner();
+    const std::string ready = run.folder() + "/held.ready";
+    tests::ChildProcess held({HELD_MODIFIER_KEYBOARD_PATH, ready});
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(ready); }));
+    run.scan("QW\r");
+    // The person's own Ctrl reached the window first, as it would.
+    ASSERT_EQ(target->waitForKeys(4), (std::vector<std::string>{"Control_L", "q", "w", "Return"}));
+    const std::vector<std::string> pressed = eventsIn(run.folder(), ".log.modifiers");
+    ASSERT_EQ(pressed.size(), 4u);
+    EXPECT_EQ(pressed[0], "Control_L ctrl") << "the window sees Ctrl held on that keyboard";
+    EXPECT_EQ(std::vector<std::string>(pressed.begin() + 1, pressed.end()),
+              (std::vector<std::string>{"q -", "w -", "Return -"}));
+    held.end();
+}
+
+// swaylock takes the keyboard and the screen, and the till stays the window
+// sway focused last: a scan would go into the locker as a failed unlock.
+// sway shows no window activated then, and the scan is refused. A locker
+// that ends without unlocking leaves the session locked: this case runs in
+// a session of its own.
+TEST_F(WaylandLocked, AScanIsNotTypedIntoTheLocker)
+{
+    auto target = till();
+    startWithScanner();
+    const std::string log = run.folder() + "/swaylock.log";
+    tests::ChildProcess locker({"/usr/bin/swaylock", "--debug"}, {.stdoutPath = {}, .stderrPath = log});
+    ASSERT_TRUE(waitUntil([&] { return !focused(TillTitle); }, 10s)) << "the screen did not lock";
+    run.scan("4006381\r");
+    // Nothing to wait for when the scan is refused: the time a typed one
+    // takes to reach the locker, many times over.
+    std::this_thread::sleep_for(2s);
+    std::ifstream text(log);
+    int lines = 0;
+    for (std::string line; std::getline(text, line); ++lines)
+        EXPECT_EQ(line.find("received pw check request"), std::string::npos) << "the scan was an unlock attempt";
+    EXPECT_GT(lines, 0) << "the locker's log is empty";
+    EXPECT_TRUE(target->keys().empty());
 }
 
 // sway takes no maximize request from another program: it is asked all

@@ -9,7 +9,9 @@
 //
 // the keysym as the compositor's keymap gives it with the modifiers of that
 // moment ("a", "Return", "KP_1"). FILE.events has a line for every press,
-// release and repeat: "press a", "release a", "repeat a". Once the window
+// release and repeat: "press a", "release a", "repeat a". FILE.modifiers
+// has a line for every press with the modifiers that came with it: "q ctrl",
+// "a shift", "1 -" for none. Once the window
 // is shown and drawn, FILE.ready appears (whole, by a rename) holding the
 // process id. It runs until it is signalled or closed.
 #include <QApplication>
@@ -38,11 +40,12 @@ std::string keysymName(quint32 keysym)
 class LoggingWindow final : public QWidget {
 public:
     explicit LoggingWindow(const std::string& log)
-        : log_(log), keys_(std::fopen(log.c_str(), "w")), events_(std::fopen((log + ".events").c_str(), "w"))
+        : log_(log), keys_(std::fopen(log.c_str(), "w")), events_(std::fopen((log + ".events").c_str(), "w")),
+          modifiers_(std::fopen((log + ".modifiers").c_str(), "w"))
     {
         resize(400, 300);
     }
-    bool opened() const { return keys_ && events_; }
+    bool opened() const { return keys_ && events_ && modifiers_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -54,6 +57,7 @@ protected:
         }
         write(keys_.get(), name + " " + std::to_string(event->timestamp()) + "\n");
         write(events_.get(), "press " + name + "\n");
+        write(modifiers_.get(), name + " " + modifierNames(event->modifiers()) + "\n");
     }
     void keyReleaseEvent(QKeyEvent* event) override
     {
@@ -80,9 +84,21 @@ private:
         std::fflush(file);
     }
 
+    static std::string modifierNames(Qt::KeyboardModifiers modifiers)
+    {
+        std::string names;
+        const std::pair<Qt::KeyboardModifier, const char*> known[] = {
+            {Qt::ShiftModifier, "shift"}, {Qt::ControlModifier, "ctrl"}, {Qt::AltModifier, "alt"},
+            {Qt::MetaModifier, "meta"}};
+        for (const auto& [modifier, name] : known)
+            if (modifiers.testFlag(modifier)) names += (names.empty() ? "" : "+") + std::string(name);
+        return names.empty() ? "-" : names;
+    }
+
     std::string log_;
     FilePtr keys_;
     FilePtr events_;
+    FilePtr modifiers_;
     bool ready_ = false;
 };
 

@@ -18,4 +18,7 @@ inline constexpr int ClosingBoundMs = 500;
 inline constexpr int KwinCallBoundMs = 500;
 inline constexpr int KwinAnswerBoundMs = 1000;
 
+// logind's answer whether the screen is locked, asked before each scan.
+inline constexpr int LockBoundMs = 250;
+
 } // namespace platform::dbus

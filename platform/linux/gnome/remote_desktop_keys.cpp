@@ -67,7 +67,7 @@ void RemoteDesktopKeys::tapKey(std::uint8_t virtualKey, bool needsNumLock, std::
 
 bool RemoteDesktopKeys::pressKey(std::uint8_t virtualKey)
 {
-    const auto position = keys::keyPositionOf(virtualKey);
+    const auto position = keys::keyPositionUnseen(virtualKey);
     if (!position) return true;
     try {
         if (!keyboard_) openPrimedSession();

@@ -41,7 +41,7 @@ KwinFakeInputKeys::~KwinFakeInputKeys()
 
 bool KwinFakeInputKeys::pressKey(std::uint8_t virtualKey)
 {
-    const auto position = keys::keyPositionOf(virtualKey);
+    const auto position = keys::keyPositionUnseen(virtualKey);
     if (!position) return true;
     // Released at once: a held key would repeat.
     org_kde_kwin_fake_input_keyboard_key(fakeInput_.get(), position->code, Pressed);

@@ -4,26 +4,41 @@
 
 namespace platform::posix {
 
-std::uint64_t monotonicNowMs()
+namespace {
+
+timespec now()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return time;
 }
 
-void pauseMs(unsigned milliseconds)
+} // namespace
+
+std::uint64_t monotonicNowMs()
 {
+    const timespec time = now();
+    return static_cast<std::uint64_t>(time.tv_sec) * 1000 + static_cast<std::uint64_t>(time.tv_nsec) / 1000000;
+}
+
+std::uint64_t monotonicNowUs()
+{
+    const timespec time = now();
+    return static_cast<std::uint64_t>(time.tv_sec) * 1000000 + static_cast<std::uint64_t>(time.tv_nsec) / 1000;
+}
+
+void pauseUntilUs(std::uint64_t deadlineUs)
+{
+    // An absolute deadline: a signal cuts the sleep short and the sleep
+    // resumes to the same moment, and no time is lost between reading the
+    // clock and starting to sleep.
     timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += static_cast<time_t>(milliseconds / 1000);
-    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1000000000L;
-    }
-    // A signal cuts the sleep short; the deadline stays the same.
+    deadline.tv_sec = static_cast<time_t>(deadlineUs / 1000000);
+    deadline.tv_nsec = static_cast<long>(deadlineUs % 1000000) * 1000L;
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
+
+void pauseMs(unsigned milliseconds) { pauseUntilUs(monotonicNowUs() + std::uint64_t{milliseconds} * 1000); }
 
 } // namespace platform::posix

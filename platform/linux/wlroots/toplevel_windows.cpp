@@ -90,7 +90,31 @@ void ToplevelWindows::maximize(WindowHandle window)
     connection_->roundtrip(MaximizeAnswerBound);
 }
 
-KeyboardTarget ToplevelWindows::keyboardTarget() { return xWindows_->keyboardTarget(); }
+KeyboardTarget ToplevelWindows::keyboardTarget()
+{
+    KeyboardTarget target = xWindows_->keyboardTarget();
+    // The compositor shows the window with the keyboard as activated. With
+    // none so shown, a screen locker, a bar or a menu holds it, or nothing
+    // does: the keys would reach no window.
+    const ToplevelList list(*connection_);
+    const bool windowHasKeyboard = std::ranges::any_of(
+        list.toplevels(), [](const auto& toplevel) { return !toplevel->closed && toplevel->activated; });
+    if (!windowHasKeyboard) target.keyboardHeldElsewhere = true;
+    return target;
+}
+
+std::optional<KeyboardFocus> ToplevelWindows::keyboardFocus()
+{
+    const ToplevelList list(*connection_);
+    KeyboardFocus focus;
+    for (const auto& toplevel : list.toplevels())
+        if (!toplevel->closed && toplevel->activated) {
+            focus.front = focus.focus = handleOf(*toplevel);
+            break;
+        }
+    focus.heldElsewhere = focus.front == 0;
+    return focus;
+}
 
 bool ToplevelWindows::isMinimized(WindowHandle window)
 {

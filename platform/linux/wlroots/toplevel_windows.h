@@ -3,7 +3,8 @@
 // activated through zwlr_foreign_toplevel_management_v1 on Tavrino's seat.
 // Each step lists the windows anew, so a handle names a window by its title
 // and application id. What keys typed now would reach is told by the X
-// side (Tavrino's own windows are X11 windows on XWayland).
+// side (Tavrino's own windows are X11 windows on XWayland), and by whether
+// any window is activated at all.
 #include "platform/linux/window_finder.h"
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ public:
     bool isMaximized(WindowHandle window) override;
     void maximize(WindowHandle window) override;
     KeyboardTarget keyboardTarget() override;
+    // The activated window, in front and with the focus alike.
+    std::optional<KeyboardFocus> keyboardFocus() override;
 
     bool isMinimized(WindowHandle window) override;
     void restore(WindowHandle window) override;

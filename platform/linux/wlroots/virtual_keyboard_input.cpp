@@ -78,7 +78,7 @@ void VirtualKeyboardInput::sendModifiers(const Modifiers& modifiers)
 bool VirtualKeyboardInput::pressKey(std::uint8_t virtualKey)
 {
     zwp_virtual_keyboard_v1* keyboard = objects_->keyboard.get();
-    const auto position = keys::keyPositionOf(virtualKey);
+    const auto position = keys::keyPositionUnseen(virtualKey);
     if (!position) return true;
     // A keypad digit is a digit whatever Num Lock says, as on Windows: Num
     // Lock is locked for that key only.

@@ -1,13 +1,10 @@
 #include "platform/linux/x11/key_names.h"
+#include "keys/key_positions.h"
 #include <utility>
 
 namespace platform::x11 {
 
 namespace {
-
-// Keysyms of the keys a PC keyboard lacks, as X11/keysymdef.h has them.
-constexpr std::uint32_t XK_KP_Separator = 0xFFAC;
-constexpr std::uint32_t XK_F13 = 0xFFCA;
 
 // Linux input key codes (linux/input-event-codes.h) and their keys.
 constexpr std::pair<std::uint16_t, XkbKey> Keys[] = {
@@ -33,11 +30,9 @@ constexpr std::pair<std::uint16_t, XkbKey> Keys[] = {
     {86, {"LSGT"}}, {87, {"FK11"}}, {88, {"FK12"}}, {98, {"KPDV"}},
     {102, {"HOME"}}, {103, {"UP"}}, {104, {"PGUP"}}, {105, {"LEFT"}}, {106, {"RGHT"}}, {107, {"END"}},
     {108, {"DOWN"}}, {109, {"PGDN"}}, {110, {"INS"}}, {111, {"DELE"}},
-    {121, {"I129", XK_KP_Separator}}, // KEY_KPCOMMA, which evdev names by its number only
-    {183, {"FK13", XK_F13 + 0}}, {184, {"FK14", XK_F13 + 1}}, {185, {"FK15", XK_F13 + 2}},
-    {186, {"FK16", XK_F13 + 3}}, {187, {"FK17", XK_F13 + 4}}, {188, {"FK18", XK_F13 + 5}},
-    {189, {"FK19", XK_F13 + 6}}, {190, {"FK20", XK_F13 + 7}}, {191, {"FK21", XK_F13 + 8}},
-    {192, {"FK22", XK_F13 + 9}}, {193, {"FK23", XK_F13 + 10}}, {194, {"FK24", XK_F13 + 11}},
+    {121, {"I129"}}, // KEY_KPCOMMA, which evdev names by its number only
+    {183, {"FK13"}}, {184, {"FK14"}}, {185, {"FK15"}}, {186, {"FK16"}}, {187, {"FK17"}}, {188, {"FK18"}},
+    {189, {"FK19"}}, {190, {"FK20"}}, {191, {"FK21"}}, {192, {"FK22"}}, {193, {"FK23"}}, {194, {"FK24"}},
 };
 
 } // namespace
@@ -45,7 +40,7 @@ constexpr std::pair<std::uint16_t, XkbKey> Keys[] = {
 std::optional<XkbKey> xkbKeyOf(std::uint16_t linuxKeyCode)
 {
     for (const auto& [code, key] : Keys)
-        if (code == linuxKeyCode) return key;
+        if (code == linuxKeyCode) return XkbKey{key.name, keys::ownKeysymAt(code)};
     return std::nullopt;
 }
 

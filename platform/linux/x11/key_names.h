@@ -10,10 +10,8 @@ namespace platform::x11 {
 
 struct XkbKey {
     std::string_view name;
-    // For a key that a PC keyboard lacks (F13 to F24, the keypad
-    // separator): the keysym it must type to be pressed. Keymaps put other
-    // things there (evdev's F13 key is XF86Tools, which starts a program),
-    // and Windows gives the target the key itself. 0 for every other key.
+    // For a key that a PC keyboard lacks: the keysym it must type to be
+    // pressed, as keys::ownKeysymAt gives it. 0 for every other key.
     std::uint32_t onlyAsKeysym = 0;
 };
 

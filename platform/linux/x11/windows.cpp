@@ -140,6 +140,17 @@ KeyboardTarget XWindows::keyboardTarget()
     return target;
 }
 
+std::optional<KeyboardFocus> XWindows::keyboardFocus()
+{
+    // A few round trips, no property text: cheap enough before each key.
+    const Connection& connection = state_->connection;
+    KeyboardFocus focus;
+    focus.front = foregroundWindow();
+    focus.focus = toHandle(focusedClient(connection));
+    focus.heldElsewhere = keyboardGrabbedElsewhere(connection);
+    return focus;
+}
+
 bool XWindows::isMinimized(WindowHandle window)
 {
     return hasNetWmState(state_->connection, toWindow(window), state_->atoms().netWmStateHidden) ||

@@ -26,6 +26,7 @@ public:
     bool isMinimized(WindowHandle window) override;
     void restore(WindowHandle window) override;
     WindowHandle foregroundWindow() override;
+    std::optional<KeyboardFocus> keyboardFocus() override;
     bool belongsTo(WindowHandle window, WindowHandle target) override;
     bool setForegroundWindow(WindowHandle window) override;
     void bringWindowToTop(WindowHandle window) override;
