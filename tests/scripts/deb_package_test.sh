@@ -77,11 +77,18 @@ installed="$work/root"
 dpkg -x "$deb" "$installed" || echo "FAIL  dpkg -x"
 for entry in usr/share/applications/tavrino.desktop etc/xdg/autostart/tavrino.desktop; do
   check "$entry passes desktop-file-validate" desktop-file-validate "$installed/$entry"
-  check "$entry starts tavrino" grep -qx 'Exec=tavrino' "$installed/$entry"
+  # KWin hands its fake input only to the program whose executable is the
+  # canonical path of Exec='s first word; a bare name it resolves against
+  # its own working folder, not PATH.
+  check "$entry starts the installed program by its path" grep -qx 'Exec=/usr/bin/tavrino' "$installed/$entry"
   # The autostart entry is a conffile and outlives "apt remove".
-  check "$entry is offered only while tavrino is installed" grep -qx 'TryExec=tavrino' "$installed/$entry"
+  check "$entry is offered only while tavrino is installed" grep -qx 'TryExec=/usr/bin/tavrino' "$installed/$entry"
   check "$entry shows the tavrino icon" grep -qx 'Icon=tavrino' "$installed/$entry"
 done
+check "the installed program is a file of its own at that path, not a link" \
+  bash -c "[ -f '$installed/usr/bin/tavrino' ] && [ ! -L '$installed/usr/bin/tavrino' ] && [ ! -L '$installed/usr/bin' ]"
+check "the menu entry asks KWin for its fake input" \
+  grep -qx 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input' "$installed/usr/share/applications/tavrino.desktop"
 check "the autostart entry is not switched off" bash -c "! grep -Eqx 'Hidden=true|NoDisplay=true' '$installed/etc/xdg/autostart/tavrino.desktop'"
 make_icon="$root/build/linux-package/package/linux/make_icon"
 for size in 16 22 24 32 48 64 128 256; do

@@ -1,6 +1,7 @@
 #include "platform/linux/kde/kwin_windows.h"
 #include "platform/linux/posix/program_name.h"
 #include "text/cp1251_unicode.h"
+#include "text/numbered_title.h"
 #include "text/window_title.h"
 #include <algorithm>
 
@@ -10,6 +11,15 @@ namespace {
 
 // Enough for a dialog of a dialog; a loop of owners ends here too.
 constexpr int MaxOwnerChain = 8;
+
+// The caption as shown, or the program's own title when KWin numbered it:
+// both are what a person would take from the title bar.
+bool captionMatches(const std::string& caption, const std::string& cp1251Title)
+{
+    if (text::titleMatches(caption, cp1251Title)) return true;
+    const auto unnumbered = text::withoutWindowNumber(caption);
+    return unnumbered && text::titleMatches(*unnumbered, cp1251Title);
+}
 
 } // namespace
 
@@ -68,7 +78,7 @@ WindowHandle KwinWindows::findTopLevelWindow(const std::string& title)
 {
     lookAfresh();
     for (const KwinWindow& window : windows().windows)
-        if (text::titleMatches(window.caption, title)) return handleOf(window.id);
+        if (captionMatches(window.caption, title)) return handleOf(window.id);
     return 0;
 }
 

@@ -117,6 +117,42 @@ TEST_F(KwinScripting, FindsTheWholeCaptionWhateverTheCaseAndSpacesAround)
     }
 }
 
+// KWin numbers a second window of one caption, and keeps the number after
+// the first has closed; an X11 window's number has U+200E after it.
+TEST_F(KwinScripting, FindsAWindowThatKwinNumbered)
+{
+    struct Case {
+        const char* windows;
+        const char* title; // Windows-1251
+        Lines actions;
+    };
+    const Case cases[] = {
+        {R"({"active": "other", "windows": [{"id": "till", "caption": "Касса 1 <2>"},
+                                          {"id": "other", "caption": "Mail"}]})",
+         "\xCA\xE0\xF1\xF1\xE0 1", {"activate till"}},
+        {R"({"active": "other", "windows": [{"id": "till", "caption": "Касса 1 <2>\u200E"},
+                                          {"id": "other", "caption": "Mail"}]})",
+         "\xCA\xE0\xF1\xF1\xE0 1", {"activate till"}},
+        // What the title bar shows, typed into the settings.
+        {R"({"active": "other", "windows": [{"id": "till", "caption": "Касса 1 <2>"},
+                                          {"id": "other", "caption": "Mail"}]})",
+         "\xCA\xE0\xF1\xF1\xE0 1 <2>", {"activate till"}},
+        // Another number is another window's caption.
+        {R"({"active": "other", "windows": [{"id": "till", "caption": "Касса 1 <2>"},
+                                          {"id": "other", "caption": "Mail"}]})",
+         "\xCA\xE0\xF1\xF1\xE0 1 <3>", {}},
+        {R"({"active": "other", "windows": [{"id": "till", "caption": "Касса 12"},
+                                          {"id": "other", "caption": "Mail"}]})",
+         "\xCA\xE0\xF1\xF1\xE0 1", {}},
+    };
+    for (const Case& c : cases) {
+        startKwin(c.windows);
+        activate(c.title, false);
+        EXPECT_EQ(logLines(), c.actions) << c.windows << " / " << c.title;
+        fake_ = {};
+    }
+}
+
 TEST_F(KwinScripting, RestoresAMinimizedWindowAndMaximizesOnlyWhatIsNotMaximized)
 {
     struct Case {
