@@ -99,7 +99,7 @@ bool Win32Desktop::pressKey(std::uint8_t virtualKey)
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtualKey;
-    const ScanCode scan = scanCodeOf(virtualKey, foregroundLayout());
+    const ScanCode scan = scanCodeOf(virtualKey, foregroundLayout(), numLockOn());
     input.ki.wScan = scan.code;
     input.ki.dwFlags = scan.extended ? KEYEVENTF_EXTENDEDKEY : 0;
     // Windows 11 may report an event as sent that it then drops; the count
