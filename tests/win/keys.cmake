@@ -2,3 +2,4 @@
 # the text mode, and the clock that paces them.
 tavrino_win_test(scan_code_test scan_code_test.cpp lock_keys.cpp)
 add_dependencies(scan_code_test target_window)
+tavrino_win_test(pause_timer_test pause_timer_test.cpp)
