@@ -7,10 +7,6 @@
 #include <optional>
 #include <vector>
 
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
-#endif
-
 namespace platform::win32 {
 
 namespace {
@@ -18,19 +14,6 @@ namespace {
 HWND toHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 WindowHandle toHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
 DWORD threadOf(WindowHandle window) { return GetWindowThreadProcessId(toHwnd(window), nullptr); }
-
-using TimePeriodCall = unsigned(WINAPI*)(unsigned);
-
-// Releases older than Windows 10 1803 have no high-resolution timer; there
-// the system's timer period is raised instead. WINMM is no KnownDLL, so it
-// is taken from System32 alone, never from the program's writable folder.
-void callTimePeriod(HMODULE library, const char* name)
-{
-    if (library == nullptr) return;
-    if (const auto call = reinterpret_cast<TimePeriodCall>(
-            reinterpret_cast<void*>(GetProcAddress(library, name))))
-        call(1);
-}
 
 std::string utf8(const std::wstring& text)
 {
@@ -76,25 +59,11 @@ bool focusIsOurs(DWORD foregroundThread)
 
 } // namespace
 
-Win32Desktop::Win32Desktop()
-{
-    // The default timer tick is about 15.6 ms, far too coarse for a 10 ms
-    // pause between keys.
-    pauseTimer_.reset(CreateWaitableTimerExW(nullptr, nullptr,
-                                             CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                             TIMER_ALL_ACCESS));
-    highResolution_ = pauseTimer_.valid();
-    if (!highResolution_) {
-        timerPeriodLibrary_.reset(LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-        callTimePeriod(timerPeriodLibrary_.get(), "timeBeginPeriod");
-        pauseTimer_.reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
-    }
-}
+Win32Desktop::Win32Desktop() = default;
 
 Win32Desktop::~Win32Desktop()
 {
     if (attachedThread_ != 0) AttachThreadInput(GetCurrentThreadId(), attachedThread_, FALSE);
-    callTimePeriod(timerPeriodLibrary_.get(), "timeEndPeriod");
 }
 
 bool Win32Desktop::pressKey(std::uint8_t virtualKey)
@@ -102,7 +71,7 @@ bool Win32Desktop::pressKey(std::uint8_t virtualKey)
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtualKey;
-    const ScanCode scan = scanCodeOf(virtualKey, foregroundLayout());
+    const ScanCode scan = scanCodeOf(virtualKey, foregroundLayout(), numLockOn());
     input.ki.wScan = scan.code;
     input.ki.dwFlags = scan.extended ? KEYEVENTF_EXTENDEDKEY : 0;
     // Windows 11 may report an event as sent that it then drops; the count
@@ -118,18 +87,14 @@ bool Win32Desktop::modifiersHeld()
     return false;
 }
 
-void Win32Desktop::pause(unsigned milliseconds)
-{
-    LARGE_INTEGER due;
-    due.QuadPart = -static_cast<LONGLONG>(milliseconds) * 10000; // relative, 100 ns units
-    if (pauseTimer_ && SetWaitableTimer(pauseTimer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
-        WaitForSingleObject(pauseTimer_.get(), INFINITE);
-        return;
-    }
-    Sleep(milliseconds);
-}
+void Win32Desktop::pause(unsigned milliseconds) { timer_.pause(milliseconds); }
 
-std::uint64_t Win32Desktop::nowMs() { return GetTickCount64(); }
+// One clock for both grains, so a deadline in either agrees with the other.
+std::uint64_t Win32Desktop::nowMs() { return timer_.nowUs() / 1000; }
+
+std::uint64_t Win32Desktop::nowUs() { return timer_.nowUs(); }
+
+void Win32Desktop::pauseUntilUs(std::uint64_t deadlineUs) { timer_.pauseUntilUs(deadlineUs); }
 
 WindowHandle Win32Desktop::findTopLevelWindow(const std::string& title)
 {

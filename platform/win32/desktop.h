@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/desktop.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/pause_timer.h"
 
 namespace platform::win32 {
 
@@ -19,6 +20,8 @@ public:
     bool modifiersHeld() override;
     void pause(unsigned milliseconds) override;
     std::uint64_t nowMs() override;
+    std::uint64_t nowUs() override;
+    void pauseUntilUs(std::uint64_t deadlineUs) override;
     WindowHandle findTopLevelWindow(const std::string& title) override;
     bool isVisible(WindowHandle window) override;
     WindowHandle lastActivePopup(WindowHandle window) override;
@@ -39,12 +42,10 @@ public:
     bool readyForKeys(WindowHandle window) override;
 
     // False where only the coarse fallback pause is available.
-    bool highResolutionPause() const { return highResolution_; }
+    bool highResolutionPause() const { return timer_.highResolution(); }
 
 private:
-    UniqueHandle pauseTimer_;
-    bool highResolution_ = false;
-    UniqueModule timerPeriodLibrary_;
+    PauseTimer timer_;
     DWORD attachedThread_ = 0;
 };
 
