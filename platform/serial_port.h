@@ -30,6 +30,9 @@ public:
     virtual bool Reopen() { return Open(); }
     virtual void Close() = 0;
     virtual bool Connected() const = 0;
+    // An open port whose device still answers the system. After a sleep a
+    // USB adapter's handle can stay open on a device that is gone.
+    virtual bool Answers() const { return Connected(); }
     // Windows-1251 advice for the user after a failed Open (what to change
     // so that it opens), shown below the warning; empty when there is none.
     virtual std::string FailureAdvice() const { return {}; }

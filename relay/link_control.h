@@ -28,6 +28,8 @@ public:
     void toggle();
     // The connect button reads "Отключить".
     bool isOpen() const;
+    // Open, and its device still answers.
+    bool portAnswers() const { return isOpen() && port_.Answers(); }
     // The port is open on the device of that port text ("COM3").
     bool isOpenOn(const std::string& portText) const;
     // The port's handle failed while open: show the closed state.

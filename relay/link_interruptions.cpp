@@ -12,6 +12,12 @@ void LinkInterruptions::resumed()
     }
 }
 
+void LinkInterruptions::displayOn()
+{
+    if (link_.isOpen() && link_.portAnswers()) return;
+    resumed();
+}
+
 void LinkInterruptions::sessionLeft()
 {
     if (!link_.isOpen() && !reconnect_.retrying()) return;

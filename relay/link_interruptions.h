@@ -17,6 +17,11 @@ public:
     // failure there is a loss, retried quietly. A port already retried is
     // tried at once.
     void resumed();
+    // The screen came back on. A till in modern standby may wake without
+    // saying it resumed; an open port is opened anew only when its device
+    // no longer answers, so a working port is never interrupted. A port
+    // already retried is tried at once.
+    void displayOn();
     // Another session has the screen: an open or retried port is closed and
     // left alone.
     void sessionLeft();

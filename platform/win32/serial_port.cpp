@@ -106,6 +106,15 @@ bool Win32SerialPort::Open()
     return true;
 }
 
+bool Win32SerialPort::Answers() const
+{
+    // Reads the line settings only: unlike ClearCommError it leaves the
+    // latched errors for the next poll.
+    DCB dcb{};
+    dcb.DCBlength = sizeof(dcb);
+    return Connected() && GetCommState(handle_.get(), &dcb) != FALSE;
+}
+
 void Win32SerialPort::Close()
 {
     if (!Connected()) return;

@@ -33,6 +33,7 @@ public:
     bool Open() override;
     void Close() override;
     bool Connected() const override { return handle_.valid(); }
+    bool Answers() const override;
     bool LineErrors() const override { return lineErrors_; }
 
     // The call that refused the last Open or lost the connection, with the

@@ -129,6 +129,7 @@ private:
     relay::LinkInterruptions interruptions_{link_, reconnect_};
     SystemEvents systemEvents_{{
         [this] { application::guarded([this] { interruptions_.resumed(); }); },
+        [this] { application::guarded([this] { interruptions_.displayOn(); }); },
         [this] { application::guarded([this] { interruptions_.sessionLeft(); }); },
         [this] { application::guarded([this] { interruptions_.sessionBack(); }); },
     }};

@@ -1,5 +1,6 @@
 #include "shell/win32/system_events.h"
 #include <wtsapi32.h>
+#include <cstring>
 
 namespace shell {
 
@@ -9,6 +10,9 @@ constexpr UINT_PTR RegisterAgainTimer = 1;
 // At log-on the session services may not be up yet; the registration is
 // tried again until they are.
 constexpr UINT RegisterAgainMs = 5000;
+
+// GUID_CONSOLE_DISPLAY_STATE, spelled out so that no GUID library is needed.
+constexpr GUID ConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
 
 } // namespace
 
@@ -24,10 +28,14 @@ SystemEvents::SystemEvents(Handlers handlers)
         unregister_ = reinterpret_cast<SessionEndCall>(
             reinterpret_cast<void*>(GetProcAddress(sessionLibrary_.get(), "WTSUnRegisterSessionNotification")));
     registerForSessions();
+    // Windows answers at once with the present state, which is not a change.
+    displayNotification_ =
+        RegisterPowerSettingNotification(window_.handle(), &ConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
 SystemEvents::~SystemEvents()
 {
+    if (displayNotification_ != nullptr) UnregisterPowerSettingNotification(displayNotification_);
     KillTimer(window_.handle(), RegisterAgainTimer);
     // Before the window goes, as the registration asks.
     if (registered_ && unregister_ != nullptr) unregister_(window_.handle());
@@ -46,11 +54,25 @@ void SystemEvents::registerForSessions()
         SetTimer(window_.handle(), RegisterAgainTimer, RegisterAgainMs, nullptr);
 }
 
-std::optional<LRESULT> SystemEvents::handleMessage(UINT message, WPARAM wParam, LPARAM)
+void SystemEvents::powerSettingChanged(const POWERBROADCAST_SETTING& setting)
+{
+    if (!IsEqualGUID(setting.PowerSetting, ConsoleDisplayState) || setting.DataLength < sizeof(DWORD)) return;
+    DWORD state = 0;
+    std::memcpy(&state, setting.Data, sizeof(state));
+    // 0 off, 1 on, 2 dimmed: only on after off is a wake-up.
+    if (state == 0) displayWasOff_ = true;
+    if (state != 1 || !displayWasOff_) return;
+    displayWasOff_ = false;
+    if (handlers_.displayOn) handlers_.displayOn();
+}
+
+std::optional<LRESULT> SystemEvents::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_POWERBROADCAST:
         if (wParam == PBT_APMRESUMEAUTOMATIC && handlers_.resumed) handlers_.resumed();
+        if (wParam == PBT_POWERSETTINGCHANGE && lParam != 0)
+            powerSettingChanged(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
         return TRUE;
     case WM_WTSSESSION_CHANGE:
         if ((wParam == WTS_CONSOLE_DISCONNECT || wParam == WTS_REMOTE_DISCONNECT) && handlers_.sessionLeft)

@@ -2,7 +2,8 @@
 // What Windows tells a program about the machine's sleep and the user's
 // sessions: the wake-up from sleep, and this session giving the screen to
 // another (fast user switching, a remote session taken over) or getting it
-// back. Heard on a hidden top-level window of its own, because the power
+// back; and the screen turning on again, which is all a till in modern
+// standby may say of its wake-up. Heard on a hidden top-level window of its own, because the power
 // broadcast goes to top-level windows only.
 #include "platform/win32/handles.h"
 #include "platform/win32/utility_window.h"
@@ -15,6 +16,7 @@ class SystemEvents {
 public:
     struct Handlers {
         std::function<void()> resumed;
+        std::function<void()> displayOn; // the console's screen on again after it was off
         std::function<void()> sessionLeft;
         std::function<void()> sessionBack;
     };
@@ -33,7 +35,11 @@ private:
     using SessionCall = BOOL(WINAPI*)(HWND, DWORD);
     using SessionEndCall = BOOL(WINAPI*)(HWND);
 
+    void powerSettingChanged(const POWERBROADCAST_SETTING& setting);
+
     Handlers handlers_;
+    HPOWERNOTIFY displayNotification_ = nullptr;
+    bool displayWasOff_ = false;
     platform::win32::UniqueModule sessionLibrary_;
     SessionEndCall unregister_ = nullptr;
     bool registered_ = false;

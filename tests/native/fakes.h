@@ -222,6 +222,7 @@ public:
     bool opens = true;
     std::string advice; // after a failed open
     bool lineErrors = false; // the line reports errors as the chunk is read
+    bool answers = true;     // an open port's device still answers
     // Runs at each open, before it succeeds or fails (e.g. to take time).
     std::function<void()> onOpen;
 
@@ -252,6 +253,7 @@ public:
     bool Connected() const override { return connected_; }
     std::string FailureAdvice() const override { return connected_ ? std::string() : advice; }
     bool LineErrors() const override { return lineErrors; }
+    bool Answers() const override { return connected_ && answers; }
 
 private:
     Timeline& timeline_;

@@ -77,6 +77,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"ClosedByTheUserStaysClosed", Before::ClosedByTheUser, true, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DisplayOnCase {
+    const char* name;
+    Before before;
+    bool answers; // the open port's device
+    bool reopens;
+    Timeline expected;
+    bool retryingAfter;
+};
+
+void PrintTo(const DisplayOnCase& c, std::ostream* os) { *os << c.name; }
+
+class DisplayOn : public Link, public ::testing::WithParamInterface<DisplayOnCase> {};
+
+// The screen on again after modern standby: a port that still works is left
+// as it is (a scan may be coming in), one that fails is opened anew.
+TEST_P(DisplayOn, OpensAnewOnlyAPortThatFails)
+{
+    const DisplayOnCase& c = GetParam();
+    bring(c.before);
+    port.answers = c.answers;
+    port.opens = c.reopens;
+    interruptions.displayOn();
+    EXPECT_EQ(timeline, c.expected);
+    EXPECT_EQ(reconnect.retrying(), c.retryingAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DisplayOn,
+    ::testing::Values(DisplayOnCase{"OpenAndAnsweringIsLeftAlone", Before::Open, true, true, {}, false},
+                      DisplayOnCase{"OpenButGoneReopens", Before::Open, false, true, Closing + Opening, false},
+                      DisplayOnCase{"OpenButGoneAndTheReopenFails", Before::Open, false, false, Closing + FailedOpen,
+                                    true},
+                      DisplayOnCase{"RetriedIsTriedAtOnce", Before::Retrying, true, true, Opening, false},
+                      DisplayOnCase{"ClosedByTheUserStaysClosed", Before::ClosedByTheUser, true, true, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Link, AFailedReopenAfterASleepOpensAtALaterRetry)
 {
     bring(Before::Open);

@@ -99,6 +99,7 @@ IN_WINDOWS_10_1507 = {
             "RegisterClassExW RegisterWindowMessageW ReleaseDC SendInput SendMessageTimeoutW SendMessageW "
             "SetForegroundWindow SetMenuDefaultItem SetTimer SetWindowLongPtrW SetWindowPos SetWindowTextW "
             "ShowWindow ShowWindowAsync TrackPopupMenu TranslateMessage UnregisterClassW",
+        "Windows Vista": "RegisterPowerSettingNotification UnregisterPowerSettingNotification",
         "Windows 7": "ChangeWindowMessageFilterEx",
     },
 }
