@@ -371,7 +371,7 @@ void TfrmTavrino::btnHideClick() { hideForm(); }
 void TfrmTavrino::CPDReceiveData(platform::SerialPort& Sender, const std::uint8_t* DataPtr,
                                  std::uint32_t DataSize)
 {
-    relay::relayReceivedData(Sender, DataPtr, DataSize, *this, *this, desktop_, droppedScanNotice_);
+    scanRelay_.received(Sender, DataPtr, DataSize);
 }
 
 void TfrmTavrino::CPDConnectionLost() { reconnect_.connectionLost(); }
