@@ -222,6 +222,8 @@ void TfrmTavrino::showLoaded(const settings::LoadedSettings& loaded)
     controls_->cbComPort.choose(loaded.port);
     controls_->cbBaudRate.setCurrentIndex(loaded.baudIndex);
     controls_->edtDelay.setValue(loaded.delay);
+    // No control shows the text mode; the status line says it until the first scan.
+    if (const std::string note = statusAfterLoad(loaded); !note.empty()) showStatus(note);
 }
 
 void TfrmTavrino::showStatus(const std::string& text) { controls_->lblScanString.setText(fromCp1251(text)); }
