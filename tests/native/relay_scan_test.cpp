@@ -1,7 +1,7 @@
 // A scan, not a read of the port, is what reaches the till whole or not at
 // all: the reads that one scan is cut into share one verdict.
 #include "relay/received_data_relay.h"
-#include "tests/native/fakes.h"
+#include "tests/native/relay_doubles.h"
 #include "tests/native/relay_texts.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -19,15 +19,8 @@ using fakes::Timeline;
 const std::string Scan = "4601234567890\r";
 const std::string NextScan = "111\r";
 
-class ScanFixture : public ::testing::Test {
+class ScanFixture : public fakes::RelayDoubles {
 protected:
-    Timeline timeline;
-    fakes::Desktop desktop{timeline};
-    fakes::Status status{timeline};
-    fakes::Settings settings;
-    fakes::Notifier notifier{timeline};
-    relay::DroppedScanNotice notice{notifier};
-    fakes::SerialPort port{timeline};
     relay::ScanRelay relay{settings, status, desktop, notice};
 
     void read(const std::string& bytes)

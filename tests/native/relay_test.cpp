@@ -3,6 +3,7 @@
 #include "keys/never_pressed.h"
 #include "relay/window_activation.h"
 #include "tests/native/fakes.h"
+#include "tests/native/relay_doubles.h"
 #include "tests/native/relay_texts.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -113,16 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // One relay with its doubles, for the cases a table does not show well.
-class RelayFixture : public ::testing::Test {
+class RelayFixture : public fakes::RelayDoubles {
 protected:
-    Timeline timeline;
-    fakes::Desktop desktop{timeline};
-    fakes::Status status{timeline};
-    fakes::Settings settings;
-    fakes::Notifier notifier{timeline};
-    relay::DroppedScanNotice notice{notifier};
-    fakes::SerialPort port{timeline};
-
     void relay(const std::string& chunk)
     {
         relay::relayReceivedData(port, reinterpret_cast<const std::uint8_t*>(chunk.data()),

@@ -1,6 +1,6 @@
 // The text mode: each byte typed as the Windows-1251 character it encodes.
 #include "relay/received_data_relay.h"
-#include "tests/native/fakes.h"
+#include "tests/native/relay_doubles.h"
 #include "tests/native/relay_texts.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -9,14 +9,8 @@ namespace {
 
 using fakes::Timeline;
 
-class TextMode : public ::testing::Test {
+class TextMode : public fakes::RelayDoubles {
 protected:
-    Timeline timeline;
-    fakes::Desktop desktop{timeline};
-    fakes::Status status{timeline};
-    fakes::Settings settings;
-    fakes::Notifier notifier{timeline};
-    relay::DroppedScanNotice notice{notifier};
     relay::ScanRelay relay{settings, status, desktop, notice};
 
     void SetUp() override { settings.characters = true; }
