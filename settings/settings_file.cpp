@@ -22,6 +22,12 @@ constexpr char PortName[] = "ComPort";
 constexpr char BaudName[] = "BaudRate";
 // "Задержка"
 constexpr char DelayName[] = "\xC7\xE0\xE4\xE5\xF0\xE6\xEA\xE0";
+// "Режим передачи"
+constexpr char ModeName[] = "\xD0\xE5\xE6\xE8\xEC \xEF\xE5\xF0\xE5\xE4\xE0\xF7\xE8";
+// "Символы", "СИМВОЛЫ" and "Клавиши"
+constexpr char CharactersValue[] = "\xD1\xE8\xEC\xE2\xEE\xEB\xFB";
+constexpr char CharactersMarker[] = "\xD1\xC8\xCC\xC2\xCE\xCB\xDB";
+constexpr char KeysValue[] = "\xCA\xEB\xE0\xE2\xE8\xF8\xE8";
 // "ДА"
 constexpr char YesMarker[] = "\xC4\xC0";
 
@@ -30,6 +36,22 @@ constexpr char LineEnd[] = "\r\n";
 bool isYes(const std::string& value)
 {
     return text::toUpperCp1251(value) == YesMarker;
+}
+
+TransferMode modeOf(const std::string& value)
+{
+    if (value.empty()) return TransferMode::KeysUnwritten;
+    return text::toUpperCp1251(value) == CharactersMarker ? TransferMode::Characters : TransferMode::Keys;
+}
+
+const char* modeText(TransferMode mode)
+{
+    switch (mode) {
+    case TransferMode::Characters: return CharactersValue;
+    case TransferMode::Keys: return KeysValue;
+    case TransferMode::KeysUnwritten: break;
+    }
+    return "";
 }
 
 int findItem(const std::vector<std::string>& items, const std::string& value)
@@ -80,6 +102,7 @@ LoadedSettings parseSettings(const std::string& fileContent)
     loaded.baudIndex = findItem(baudItems(), findValue(lines, BaudName));
     const int delay = readInteger(findValue(lines, DelayName)).value_or(DefaultDelay);
     loaded.delay = std::clamp(delay, MinDelay, MaxDelay);
+    loaded.mode = modeOf(findValue(lines, ModeName));
     return loaded;
 }
 
@@ -92,6 +115,7 @@ std::string formatSettings(const SettingsValues& values)
     appendLine(content, PortName, values.port);
     appendLine(content, BaudName, values.baud);
     appendLine(content, DelayName, std::to_string(values.delay));
+    appendLine(content, ModeName, modeText(values.mode));
     return content;
 }
 

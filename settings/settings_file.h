@@ -1,5 +1,5 @@
 #pragma once
-// The settings file "Tavrino.prm" beside the executable: six name-value lines
+// The settings file "Tavrino.prm" beside the executable: up to seven name-value lines
 // of Windows-1251 text.
 #include "platform/files.h"
 #include <string>
@@ -11,6 +11,16 @@ namespace settings {
 const std::vector<std::string>& portItems(); // "COM1".."COM32"
 const std::vector<std::string>& baudItems(); // "2400".."256000"
 
+// How each byte reaches the window: as the key whose virtual-key code it
+// is, or as the Windows-1251 character it encodes. The window has no
+// control for it; the file's entry is kept as it was found, so a file
+// without it stays without it.
+enum class TransferMode {
+    KeysUnwritten, // no entry: keys
+    Keys,          // an entry that is not "Символы"
+    Characters,
+};
+
 // What a save takes from the window; port and baud are the lists' texts,
 // empty when nothing is chosen.
 struct SettingsValues {
@@ -20,6 +30,7 @@ struct SettingsValues {
     std::string port;
     std::string baud;
     int delay = 30;
+    TransferMode mode = TransferMode::KeysUnwritten;
 };
 
 // What a load gives the window; an index of -1 selects nothing.
@@ -31,6 +42,7 @@ struct LoadedSettings {
     std::string port; // the port as the file names it, for lists that are not fixed
     int baudIndex = -1;
     int delay = 30;
+    TransferMode mode = TransferMode::KeysUnwritten;
     bool operator==(const LoadedSettings&) const = default;
 };
 

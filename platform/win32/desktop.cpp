@@ -158,6 +158,27 @@ KeyboardTarget Win32Desktop::keyboardTarget()
     return target;
 }
 
+std::optional<KeyboardFocus> Win32Desktop::keyboardFocus()
+{
+    KeyboardFocus where;
+    const HWND front = GetForegroundWindow();
+    where.front = toHandle(front);
+    // No window in front: the secure desktop (a UAC prompt, Ctrl+Alt+Del)
+    // or the lock screen has the keyboard.
+    if (front == nullptr) {
+        where.heldElsewhere = true;
+        return where;
+    }
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info)) {
+        where.focus = toHandle(info.hwndFocus);
+        // An open menu takes the keys as its commands.
+        where.heldElsewhere = (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0;
+    }
+    return where;
+}
+
 bool Win32Desktop::isMinimized(WindowHandle window) { return IsIconic(toHwnd(window)) != FALSE; }
 
 void Win32Desktop::restore(WindowHandle window) { ShowWindowAsync(toHwnd(window), SW_RESTORE); }

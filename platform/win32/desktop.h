@@ -28,6 +28,9 @@ public:
     bool isMaximized(WindowHandle window) override;
     void maximize(WindowHandle window) override;
     KeyboardTarget keyboardTarget() override;
+    // GetForegroundWindow and its thread's focus (GetGUIThreadInfo): no
+    // message to a thread that may hang, so cheap enough before every key.
+    std::optional<KeyboardFocus> keyboardFocus() override;
 
     bool isMinimized(WindowHandle window) override;
     void restore(WindowHandle window) override;

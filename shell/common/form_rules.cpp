@@ -7,7 +7,9 @@ void loadThenConnect(SettingsForm& form, const platform::FileAccess& files,
                      const std::function<void(const std::exception&)>& report)
 {
     try {
-        form.showLoaded(settings::loadSettings(files));
+        const settings::LoadedSettings loaded = settings::loadSettings(files);
+        form.keepTransferMode(loaded.mode);
+        form.showLoaded(loaded);
     } catch (const std::exception& error) {
         report(error);
         return;
@@ -15,7 +17,15 @@ void loadThenConnect(SettingsForm& form, const platform::FileAccess& files,
     connect();
 }
 
-void saveForm(const relay::LiveSettings& form, platform::FileAccess& files, const StablePortName& stableName)
+std::string statusAfterLoad(const settings::LoadedSettings& loaded)
+{
+    // "Режим передачи: символы"
+    if (loaded.mode == settings::TransferMode::Characters)
+        return "\xD0\xE5\xE6\xE8\xEC \xEF\xE5\xF0\xE5\xE4\xE0\xF7\xE8: \xF1\xE8\xEC\xE2\xEE\xEB\xFB";
+    return {};
+}
+
+void saveForm(const SettingsForm& form, platform::FileAccess& files, const StablePortName& stableName)
 {
     settings::SettingsValues values;
     values.title = form.targetTitle();
@@ -26,6 +36,7 @@ void saveForm(const relay::LiveSettings& form, platform::FileAccess& files, cons
         values.port = stable;
     values.baud = form.baudText();
     values.delay = form.delay();
+    values.mode = form.transferMode();
     settings::saveSettings(files, values);
 }
 

@@ -224,6 +224,8 @@ void TfrmTavrino::showLoaded(const settings::LoadedSettings& loaded)
     controls_->cbComPort.choose(loaded.port);
     controls_->cbBaudRate.setCurrentIndex(loaded.baudIndex);
     controls_->edtDelay.setValue(loaded.delay);
+    // No control shows the text mode; the status line says it until the first scan.
+    if (const std::string note = statusAfterLoad(loaded); !note.empty()) showStatus(note);
 }
 
 void TfrmTavrino::showStatus(const std::string& text) { controls_->lblScanString.setText(fromCp1251(text)); }
@@ -289,7 +291,7 @@ void TfrmTavrino::btnHideClick() { hideForm(); }
 
 void TfrmTavrino::CPDReceiveData(platform::SerialPort& Sender, const std::uint8_t* DataPtr, std::uint32_t DataSize)
 {
-    relay::relayReceivedData(Sender, DataPtr, DataSize, *this, *this, *desktop_, droppedScanNotice_);
+    scanRelay_.received(Sender, DataPtr, DataSize);
 }
 
 void TfrmTavrino::CPDConnectionLost()

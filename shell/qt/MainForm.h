@@ -10,6 +10,7 @@
 #include "relay/dropped_scan_notice.h"
 #include "relay/link_control.h"
 #include "relay/link_interruptions.h"
+#include "relay/received_data_relay.h"
 #include "relay/reconnect.h"
 #include "relay/test_command.h"
 #include "shell/common/form_rules.h"
@@ -111,6 +112,7 @@ private:
     QtTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
     relay::Reconnect reconnect_{link_, *this, reconnectTimer_, *desktop_, *this};
     relay::DroppedScanNotice droppedScanNotice_{*this, relay::SystemName::Linux};
+    relay::ScanRelay scanRelay_{*this, *this, *desktop_, droppedScanNotice_};
     relay::LinkInterruptions interruptions_{link_, reconnect_};
     SleepWatch sleepWatch_{application::guardedSlot([this] { interruptions_.resumed(); })};
     platform::posix::DeviceWatch deviceWatch_;

@@ -321,6 +321,8 @@ void TfrmTavrino::showLoaded(const settings::LoadedSettings& loaded)
     c::select(cbComPort, loaded.portIndex);
     c::select(cbBaudRate, loaded.baudIndex);
     c::setUpDownPosition(udDelay, loaded.delay);
+    // No control shows the text mode; the status line says it until the first scan.
+    if (const std::string note = statusAfterLoad(loaded); !note.empty()) showStatus(note);
 }
 
 void TfrmTavrino::showStatus(const std::string& text) { c::setText(lblScanString, text); }
@@ -371,7 +373,7 @@ void TfrmTavrino::btnHideClick() { hideForm(); }
 void TfrmTavrino::CPDReceiveData(platform::SerialPort& Sender, const std::uint8_t* DataPtr,
                                  std::uint32_t DataSize)
 {
-    relay::relayReceivedData(Sender, DataPtr, DataSize, *this, *this, desktop_, droppedScanNotice_);
+    scanRelay_.received(Sender, DataPtr, DataSize);
 }
 
 void TfrmTavrino::CPDConnectionLost() { reconnect_.connectionLost(); }

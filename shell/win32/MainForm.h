@@ -13,6 +13,7 @@
 #include "relay/link_control.h"
 #include "relay/link_interruptions.h"
 #include "relay/live_settings.h"
+#include "relay/received_data_relay.h"
 #include "relay/reconnect.h"
 #include "relay/test_command.h"
 #include "shell/common/form_rules.h"
@@ -126,6 +127,7 @@ private:
     platform::win32::WindowTimer reconnectTimer_{relay::Reconnect::RetryIntervalMs};
     relay::Reconnect reconnect_{link_, *this, reconnectTimer_, desktop_, *this};
     relay::DroppedScanNotice droppedScanNotice_{*this};
+    relay::ScanRelay scanRelay_{*this, *this, desktop_, droppedScanNotice_};
     relay::LinkInterruptions interruptions_{link_, reconnect_};
     SystemEvents systemEvents_{{
         [this] { application::guarded([this] { interruptions_.resumed(); }); },

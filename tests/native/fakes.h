@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,17 @@ public:
     platform::KeyboardTarget target = tillInFront();
     // How many key events the system takes before it drops one; -1: all.
     int keysTaken = -1;
-    // A person holds a modifier down until this moment of the clock.
+    // A person holds a modifier down from the first moment of the clock
+    // until the second.
+    std::uint64_t modifiersPressedAt = 0;
     std::uint64_t modifiersReleasedAt = 0;
+    // Where keys go now; none where the desktop does not tell.
+    std::optional<platform::KeyboardFocus> focus = platform::KeyboardFocus{7, 8, false};
+    // Runs at each key the system takes, after it is recorded (e.g. to
+    // take time, or to move the focus).
+    std::function<void()> onKey;
+    // Characters this desktop cannot type.
+    std::u32string untypable;
 
     bool pressKey(std::uint8_t virtualKey) override
     {
@@ -64,10 +74,30 @@ public:
             return false;
         }
         if (keysTaken > 0) --keysTaken;
-        timeline_.push_back("key " + hexByte(virtualKey));
+        // A key that a person's modifier joins is another key.
+        timeline_.push_back("key " + hexByte(virtualKey) + (modifiersHeld() ? " with a modifier held" : ""));
+        if (onKey) onKey();
         return true;
     }
-    bool modifiersHeld() override { return now_ < modifiersReleasedAt; }
+    bool typeCharacter(char32_t character) override
+    {
+        char code[16];
+        std::snprintf(code, sizeof(code), "char U+%04X", static_cast<unsigned>(character));
+        if (keysTaken == 0) {
+            timeline_.push_back(std::string(code) + " dropped");
+            return false;
+        }
+        if (keysTaken > 0) --keysTaken;
+        timeline_.push_back(code);
+        if (onKey) onKey();
+        return true;
+    }
+    bool canTypeCharacter(char32_t character) override
+    {
+        return untypable.find(character) == std::u32string::npos;
+    }
+    bool modifiersHeld() override { return modifiersPressedAt <= now_ && now_ < modifiersReleasedAt; }
+    std::optional<platform::KeyboardFocus> keyboardFocus() override { return focus; }
     void pause(unsigned ms) override
     {
         timeline_.push_back("pause " + std::to_string(ms));
@@ -149,6 +179,7 @@ struct Settings final : relay::LiveSettings {
     std::string port;
     std::string baud;
     int delayMs = 30;
+    bool characters = false; // the text mode
 
     bool activateWindow() const override { return activate; }
     std::string targetTitle() const override { return title; }
@@ -156,6 +187,7 @@ struct Settings final : relay::LiveSettings {
     std::string portText() const override { return port; }
     std::string baudText() const override { return baud; }
     int delay() const override { return delayMs; }
+    bool textMode() const override { return characters; }
 };
 
 class Status final : public relay::StatusSink {

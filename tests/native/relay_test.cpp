@@ -3,6 +3,8 @@
 #include "keys/never_pressed.h"
 #include "relay/window_activation.h"
 #include "tests/native/fakes.h"
+#include "tests/native/relay_doubles.h"
+#include "tests/native/relay_texts.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <iterator>
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using namespace relaytexts;
 
 using fakes::Timeline;
 
@@ -110,16 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // One relay with its doubles, for the cases a table does not show well.
-class RelayFixture : public ::testing::Test {
+class RelayFixture : public fakes::RelayDoubles {
 protected:
-    Timeline timeline;
-    fakes::Desktop desktop{timeline};
-    fakes::Status status{timeline};
-    fakes::Settings settings;
-    fakes::Notifier notifier{timeline};
-    relay::DroppedScanNotice notice{notifier};
-    fakes::SerialPort port{timeline};
-
     void relay(const std::string& chunk)
     {
         relay::relayReceivedData(port, reinterpret_cast<const std::uint8_t*>(chunk.data()),
@@ -145,15 +141,6 @@ TEST_F(RelayFixture, AnEmptyChunkLeavesTheStatusAlone)
     EXPECT_TRUE(timeline.empty());
 }
 
-// "Сканированный текст не передан: окно «Till» запущено с правами
-// администратора. Запустите Tavrino от имени администратора."
-const std::string DroppedTillScan =
-    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
-    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xEE\xEA\xED\xEE \xABTill\xBB \xE7\xE0\xEF\xF3\xF9\xE5\xED\xEE "
-    "\xF1 \xEF\xF0\xE0\xE2\xE0\xEC\xE8 \xE0\xE4\xEC\xE8\xED\xE8\xF1\xF2\xF0\xE0\xF2\xEE\xF0\xE0. "
-    "\xC7\xE0\xEF\xF3\xF1\xF2\xE8\xF2\xE5 Tavrino \xEE\xF2 \xE8\xEC\xE5\xED\xE8 "
-    "\xE0\xE4\xEC\xE8\xED\xE8\xF1\xF2\xF0\xE0\xF2\xEE\xF0\xE0.'";
-
 TEST_F(RelayFixture, AWindowWithHigherRightsGetsNoKeysAndTheTrayTellsWhy)
 {
     settings.activate = true;
@@ -166,16 +153,6 @@ TEST_F(RelayFixture, AWindowWithHigherRightsGetsNoKeysAndTheTrayTellsWhy)
     EXPECT_EQ(timeline, (Timeline{"status '12'", "find 'Till'", "front 7", DroppedTillScan}));
 }
 
-// "Сканированный текст не передан: Windows сейчас не принимает ввод (экран
-// заблокирован или открыт запрос контроля учётных записей)."
-const std::string InputRefused =
-    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
-    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: Windows \xF1\xE5\xE9\xF7\xE0\xF1 \xED\xE5 "
-    "\xEF\xF0\xE8\xED\xE8\xEC\xE0\xE5\xF2 \xE2\xE2\xEE\xE4 (\xFD\xEA\xF0\xE0\xED "
-    "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEE\xF2\xEA\xF0\xFB\xF2 "
-    "\xE7\xE0\xEF\xF0\xEE\xF1 \xEA\xEE\xED\xF2\xF0\xEE\xEB\xFF \xF3\xF7\xB8\xF2\xED\xFB\xF5 "
-    "\xE7\xE0\xEF\xE8\xF1\xE5\xE9).'";
-
 // A locked workstation, the UAC prompt or BlockInput: running Tavrino as
 // administrator would not help, so the balloon does not say so.
 TEST_F(RelayFixture, AKeyTheSystemRefusesEndsTheChunkAndSaysWindowsTakesNoInput)
@@ -185,7 +162,8 @@ TEST_F(RelayFixture, AKeyTheSystemRefusesEndsTheChunkAndSaysWindowsTakesNoInput)
 
     relay("123");
 
-    EXPECT_EQ(timeline, (Timeline{"status '123'", "key 0x31", "pause 30", "key 0x32 dropped", InputRefused}));
+    EXPECT_EQ(timeline,
+              (Timeline{"status '123'", "key 0x31", "pause 30", "key 0x32 dropped", PartlyTypedInputRefused}));
 }
 
 TEST_F(RelayFixture, AKeyRefusedForATargetAboveOurRightsGivesTheAdministratorNotice)
@@ -196,7 +174,8 @@ TEST_F(RelayFixture, AKeyRefusedForATargetAboveOurRightsGivesTheAdministratorNot
 
     relay("123");
 
-    EXPECT_EQ(timeline, (Timeline{"status '123'", "key 0x31", "pause 30", "key 0x32 dropped", DroppedTillScan}));
+    EXPECT_EQ(timeline, (Timeline{"status '123'", "key 0x31", "pause 30", "key 0x32 dropped",
+                                  PartlyTypedTillAboveOurRights}));
 }
 
 TEST_F(RelayFixture, TheRefusalIsToldOnceAMinute)
@@ -235,33 +214,6 @@ TEST_F(RelayFixture, TheNoticeComesOnceAMinuteForEachProgram)
     relay("4");
     EXPECT_EQ(balloons(), 3) << "a minute after the first";
 }
-
-// "Сканированный текст не передан: на переднем плане окно или меню Tavrino.
-// Закройте его и отсканируйте ещё раз."
-const std::string OwnWindowInFront =
-    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
-    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEF\xE5\xF0\xE5\xE4\xED\xE5\xEC "
-    "\xEF\xEB\xE0\xED\xE5 \xEE\xEA\xED\xEE \xE8\xEB\xE8 \xEC\xE5\xED\xFE Tavrino. "
-    "\xC7\xE0\xEA\xF0\xEE\xE9\xF2\xE5 \xE5\xE3\xEE \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
-    "\xE5\xF9\xB8 \xF0\xE0\xE7.'";
-
-// "Сканированный текст не передан: на клавиатуре нажата клавиша Shift, Ctrl,
-// Alt или Win. Отпустите её и отсканируйте ещё раз."
-const std::string ModifiersHeld =
-    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
-    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xED\xE0 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xE5 "
-    "\xED\xE0\xE6\xE0\xF2\xE0 \xEA\xEB\xE0\xE2\xE8\xF8\xE0 Shift, Ctrl, Alt \xE8\xEB\xE8 Win. "
-    "\xCE\xF2\xEF\xF3\xF1\xF2\xE8\xF2\xE5 \xE5\xB8 \xE8 \xEE\xF2\xF1\xEA\xE0\xED\xE8\xF0\xF3\xE9\xF2\xE5 "
-    "\xE5\xF9\xB8 \xF0\xE0\xE7.'";
-
-// "Сканированный текст не передан: порт сообщает об ошибках на линии.
-// Возможно, неверно выбрана скорость."
-const std::string LineErrors =
-    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
-    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xEF\xEE\xF0\xF2 \xF1\xEE\xEE\xE1\xF9\xE0\xE5\xF2 "
-    "\xEE\xE1 \xEE\xF8\xE8\xE1\xEA\xE0\xF5 \xED\xE0 \xEB\xE8\xED\xE8\xE8. "
-    "\xC2\xEE\xE7\xEC\xEE\xE6\xED\xEE, \xED\xE5\xE2\xE5\xF0\xED\xEE \xE2\xFB\xE1\xF0\xE0\xED\xE0 "
-    "\xF1\xEA\xEE\xF0\xEE\xF1\xF2\xFC.'";
 
 // Each reason not to type a scan: it still shows on the status line, no key
 // of it is pressed, and its balloon comes at most once a minute.
@@ -397,15 +349,6 @@ TEST_F(RelayFixture, NoWindowIsBroughtForwardForNoise)
     EXPECT_EQ(timeline, (Timeline{"status '\x7B\x2E\x1B'", LineErrors, "status '1'", "find 'Till'", "front 7",
                                   "key 0x31", "pause 30"}));
 }
-
-// "Сканированный текст не передан: система сейчас не принимает ввод (экран
-// заблокирован или клавиатуру заняла другая программа)."
-const std::string LinuxInputRefused =
-    "balloon 'Tavrino' '\xD1\xEA\xE0\xED\xE8\xF0\xEE\xE2\xE0\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 "
-    "\xED\xE5 \xEF\xE5\xF0\xE5\xE4\xE0\xED: \xF1\xE8\xF1\xF2\xE5\xEC\xE0 \xF1\xE5\xE9\xF7\xE0\xF1 "
-    "\xED\xE5 \xEF\xF0\xE8\xED\xE8\xEC\xE0\xE5\xF2 \xE2\xE2\xEE\xE4 (\xFD\xEA\xF0\xE0\xED "
-    "\xE7\xE0\xE1\xEB\xEE\xEA\xE8\xF0\xEE\xE2\xE0\xED \xE8\xEB\xE8 \xEA\xEB\xE0\xE2\xE8\xE0\xF2\xF3\xF0\xF3 "
-    "\xE7\xE0\xED\xFF\xEB\xE0 \xE4\xF0\xF3\xE3\xE0\xFF \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0).'";
 
 // On Linux, input that the system does not take is told without naming
 // Windows: a keyboard another program holds, and a key the server refused.

@@ -1,0 +1,3 @@
+add_executable(scan_checks_bench ${CMAKE_CURRENT_LIST_DIR}/scan_checks_bench.cpp)
+target_link_libraries(scan_checks_bench PRIVATE win_test_support)
+set_target_properties(scan_checks_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_DIR})
