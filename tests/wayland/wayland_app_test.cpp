@@ -144,6 +144,25 @@ TEST_F(WaylandTavrino, EveryKeyIsReleasedAndNoneRepeats)
     EXPECT_EQ(eventsIn(run.folder()), expected);
 }
 
+// sway gives every keyboard of the seat the layouts of its input settings,
+// Tavrino's too, when they change or are reloaded: with Russian first, the
+// A key would type ф from then on. Tavrino's own keymap comes back before
+// the next scan.
+TEST_F(WaylandTavrino, AChangeOfTheLayoutsBetweenTwoScansChangesNothingTyped)
+{
+    auto target = till();
+    startWithScanner();
+    run.scan("A1\r");
+    ASSERT_EQ(target->waitForKeys(3), (std::vector<std::string>{"a", "1", "Return"}));
+    ASSERT_EQ(tests::runCommand({"/usr/bin/swaymsg", "-q", "input type:keyboard xkb_layout \"ru,us\""}), 0);
+    // The next customer's scan, a few seconds later.
+    std::this_thread::sleep_for(2s);
+    run.scan("A1\r");
+    const auto keys = target->waitForKeys(6);
+    ASSERT_EQ(tests::runCommand({"/usr/bin/swaymsg", "-q", "reload"}), 0);
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "1", "Return", "a", "1", "Return"}));
+}
+
 // On wlroots each keyboard of the seat has modifiers of its own, and the
 // window is told those of the keyboard that typed the key: Ctrl held on
 // another keyboard does not join Tavrino's keys, so the scan is typed as it
