@@ -1,6 +1,7 @@
 // The Linux Tavrino as a person uses it, in an X session with openbox as the
 // window manager and trayer as the tray: a pty is the scanner, and windows of
 // the tests log the keys they receive.
+#include "tests/linux/key_rules.h"
 #include "tests/linux/logger_process.h"
 #include "tests/linux/tavrino_run.h"
 #include <gtest/gtest.h>
@@ -98,6 +99,16 @@ TEST_F(LinuxTavrino, AScanIsTypedIntoTheFocusedWindow)
     run.scan(std::string("400638\x00" "1AZ\r", 11));
     EXPECT_EQ(target.waitForKeys(10),
               (std::vector<std::string>{"4", "0", "0", "6", "3", "8", "1", "a", "z", "Return"}));
+}
+
+// The table every Linux desktop's session scans, with the same keys expected.
+TEST_F(LinuxTavrino, EachByteGivesTheKeyOfItsPlaceAndTheNeverPressedGiveNone)
+{
+    auto target = till();
+    startWithScanner({});
+    run.scan(tests::keyRulesScan());
+    const std::vector<std::string> expected = tests::keyRulesKeys();
+    EXPECT_EQ(target.waitForKeys(expected.size()), expected);
 }
 
 TEST_F(LinuxTavrino, EachKeyIsFollowedByThePause)

@@ -1,6 +1,7 @@
 // The Linux Tavrino as a person uses it on a wlroots desktop: headless sway
 // with XWayland and swaybar as the tray. A pty is the scanner; the till is a
 // native Wayland window that logs the keys it receives.
+#include "tests/linux/key_rules.h"
 #include "tests/linux/logger_process.h"
 #include "tests/linux/tavrino_run.h"
 #include "tests/wayland/sway_screen.h"
@@ -93,32 +94,8 @@ TEST_F(WaylandTavrino, ScansOneAfterAnotherReachTheNativeWindowFromTheirFirstKey
 
 TEST_F(WaylandTavrino, EachByteGivesTheKeyOfItsPlaceAndTheNeverPressedGiveNone)
 {
-    struct Row {
-        std::string bytes;
-        std::vector<std::string> keys;
-    };
-    const Row rows[] = {
-        {"\x61", {"KP_1"}},   // a keypad digit is a digit whatever Num Lock says
-        {"\x6E", {"KP_Decimal"}},
-        {"\x6B", {"KP_Add"}}, // no Num Lock needed
-        {"\xBD\xBE\xBA", {"minus", "period", "semicolon"}},
-        {"\x09\x20\x08", {"Tab", "space", "BackSpace"}},
-        {"\x70\x7B", {"F1", "F12"}},
-        // Ctrl, Shift, Alt, STX, ETX, the Windows key, Print Screen.
-        {"\x11\x10\x12\x02\x03\x5B\x2C", {}},
-        // F13 to F24 and the keypad separator, whose places the keymap gives
-        // to XF86Tools, the launch keys, the microphone mute and the touchpad.
-        {"\x7C\x7D\x7E\x7F\x80\x81\x82\x83\x84\x85\x86\x87\x6C", {}},
-        // Caps Lock stays on across a keypad digit, whose Num Lock is its own.
-        {"\x14\x41\x61\x42\x14", {"Caps_Lock", "A", "KP_1", "B", "Caps_Lock"}},
-        {"\x0D", {"Return"}},
-    };
-    std::string scan;
-    std::vector<std::string> expected;
-    for (const Row& row : rows) {
-        scan += row.bytes;
-        expected.insert(expected.end(), row.keys.begin(), row.keys.end());
-    }
+    const std::string scan = tests::keyRulesScan();
+    const std::vector<std::string> expected = tests::keyRulesKeys();
     auto target = till();
     startWithScanner();
     run.scan(scan);
@@ -142,6 +119,25 @@ TEST_F(WaylandTavrino, EveryKeyIsReleasedAndNoneRepeats)
         expected.push_back("release " + key);
     }
     EXPECT_EQ(eventsIn(run.folder()), expected);
+}
+
+// sway gives every keyboard of the seat the layouts of its input settings,
+// Tavrino's too, when they change or are reloaded: with Russian first, the
+// A key would type ф from then on. Tavrino's own keymap comes back before
+// the next scan.
+TEST_F(WaylandTavrino, AChangeOfTheLayoutsBetweenTwoScansChangesNothingTyped)
+{
+    auto target = till();
+    startWithScanner();
+    run.scan("A1\r");
+    ASSERT_EQ(target->waitForKeys(3), (std::vector<std::string>{"a", "1", "Return"}));
+    ASSERT_EQ(tests::runCommand({"/usr/bin/swaymsg", "-q", "input type:keyboard xkb_layout \"ru,us\""}), 0);
+    // The next customer's scan, a few seconds later.
+    std::this_thread::sleep_for(2s);
+    run.scan("A1\r");
+    const auto keys = target->waitForKeys(6);
+    ASSERT_EQ(tests::runCommand({"/usr/bin/swaymsg", "-q", "reload"}), 0);
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "1", "Return", "a", "1", "Return"}));
 }
 
 // On wlroots each keyboard of the seat has modifiers of its own, and the

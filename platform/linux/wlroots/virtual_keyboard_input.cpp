@@ -34,6 +34,12 @@ posix::UniqueFd keymapFile(const std::string& text)
 
 std::uint32_t keyTime() { return static_cast<std::uint32_t>(posix::monotonicNowMs()); }
 
+// A key after this long without one starts a scan. sway gives every keyboard
+// of the seat the layouts of its input settings whenever they change or are
+// reloaded, this one too, and says nothing to it: so the keymap goes up
+// again before each scan. Within a scan, keys are never this far apart.
+constexpr std::uint64_t ScanGapMs = 1500;
+
 } // namespace
 
 struct VirtualKeyboardInput::Objects {
@@ -52,9 +58,7 @@ VirtualKeyboardInput::VirtualKeyboardInput(std::shared_ptr<wayland::Connection> 
     objects_->keyboard.reset(
         zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(objects_->manager.get(), objects_->seat.get()));
     zwp_virtual_keyboard_v1* keyboard = objects_->keyboard.get();
-    const posix::UniqueFd file = keymapFile(keymap_.text());
-    zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, file.get(),
-                                   static_cast<std::uint32_t>(keymap_.text().size() + 1));
+    uploadKeymap();
     // The compositor takes a keyboard as the seat's at its first event, and
     // the window with the focus may lose the key that comes with the change:
     // so the change comes now, long before the first scan.
@@ -66,6 +70,13 @@ VirtualKeyboardInput::~VirtualKeyboardInput()
 {
     objects_.reset();
     connection_->flush();
+}
+
+void VirtualKeyboardInput::uploadKeymap()
+{
+    const posix::UniqueFd file = keymapFile(keymap_.text());
+    zwp_virtual_keyboard_v1_keymap(objects_->keyboard.get(), WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, file.get(),
+                                   static_cast<std::uint32_t>(keymap_.text().size() + 1));
 }
 
 void VirtualKeyboardInput::sendModifiers(const Modifiers& modifiers)
@@ -82,6 +93,14 @@ bool VirtualKeyboardInput::pressKey(std::uint8_t virtualKey)
     if (!position) return true;
     // A keypad digit is a digit whatever Num Lock says, as on Windows: Num
     // Lock is locked for that key only.
+    const std::uint64_t now = posix::monotonicNowMs();
+    if (now - lastKeyMs_ >= ScanGapMs) {
+        // The locks this keyboard keeps go with it, on the keymap they were
+        // set on.
+        uploadKeymap();
+        sendModifiers(sent_);
+    }
+    lastKeyMs_ = now;
     const Modifiers before = sent_;
     const bool lockNumLock = position->needsNumLock && (before.locked & keymap_.numLockMask()) == 0;
     if (lockNumLock) sendModifiers({before.depressed, before.latched, before.locked | keymap_.numLockMask(), before.group});

@@ -80,6 +80,9 @@ case_of "and with Num Lock on, after the scanner pressed Num Lock" '\x90\x60' \
 release 69 -
 press 11 30
 release 11 30'
+case_of "F13, F17, F24 and the keypad separator are never pressed: mutter's keymap has launch, microphone and touchpad keys there" '\x7c\x80\x87\x6cE' \
+'press 18 65
+release 18 65'
 
 # A key that came late (a repeat, a release that went missing) shows among
 # the lines of the scan after it; this last scan is there for that.
