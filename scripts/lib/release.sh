@@ -10,8 +10,9 @@
 # TAVRINO_SIGN_PASSWORD_FILE. TAVRINO_SIGN_TIMESTAMP_URL names an RFC 3161
 # time-stamping server, so that the signatures outlive the certificate.
 #
-# The winget manifests (winget/ beside the artefacts) name the installers
-# under TAVRINO_RELEASE_URL, the https address where the release is put up.
+# The winget manifests (in Tavrino-<version>-winget.zip beside the
+# artefacts) name the installers under TAVRINO_RELEASE_URL, the https address
+# where the release is put up.
 
 # Succeeds when both or neither of the certificate and the key are given;
 # says which one is missing otherwise: a half-given signing never ships
@@ -59,12 +60,12 @@ make_release() (
   [ -f "$config" ] || { log "no $config: is NSIS (makensis) installed?"; exit 1; }
   check_signing_config || exit 1
   version=$(sed -n 's/^set(TAVRINO_VERSION "\(.*\)")$/\1/p' "$config")
-  artefacts=("Tavrino-$version-win64.zip" "Tavrino-$version-win64-setup.exe" "Tavrino-$version-win64.msi")
+  artefacts=("Tavrino-$version-win64.zip" "Tavrino-$version-win64-setup.exe" "Tavrino-$version-win64.msi"
+    "Tavrino-$version-winget.zip")
 
   mkdir -p "$out" || exit 1
   # Those of an earlier run would pass for this one's should it fail.
   for name in "${artefacts[@]}"; do rm -f "${out:?}/$name" || exit 1; done
-  rm -rf "${out:?}/winget" || exit 1
   stage=$(mktemp -d "$out/.staging.XXXXXX") || { log "cannot make a staging folder in $out"; exit 1; }
   maker=""
   trap 'rm -rf -- "$stage"' EXIT
@@ -116,8 +117,9 @@ make_release() (
     log "no TAVRINO_RELEASE_URL: the winget manifests name the installers under $url"
   python3 "$TAVRINO_ROOT/package/winget/write_manifests.py" --version "$version" \
     --setup "$stage/out/Tavrino-$version-win64-setup.exe" --msi "$stage/out/Tavrino-$version-win64.msi" \
-    --nsi "$TAVRINO_ROOT/package/Tavrino.nsi" --url "$url" --out "$stage/out/winget" ||
+    --nsi "$TAVRINO_ROOT/package/Tavrino.nsi" --url "$url" --out "$stage/winget" ||
     { log "writing the winget manifests failed"; exit 1; }
+  (cd "$stage/winget" && cmake -E tar cf "$stage/out/Tavrino-$version-winget.zip" --format=zip -- *.yaml) ||
+    { log "packing the winget manifests failed"; exit 1; }
   for name in "${artefacts[@]}"; do mv "$stage/out/$name" "$out/$name" || exit 1; done
-  mv -T "$stage/out/winget" "$out/winget" || exit 1
 )

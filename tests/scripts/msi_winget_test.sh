@@ -32,7 +32,8 @@ TAVRINO_RELEASE_URL=https://shop.example/tavrino/$version make_release "$build" 
   { tail -n 30 "$work/release.log"; echo "FAIL  make_release"; exit 1; }
 msi="$work/out/Tavrino-$version-win64.msi"
 setup="$work/out/Tavrino-$version-win64-setup.exe"
-check "the MSI is beside the zip and the setup exe" test -f "$msi" -a -f "$setup" -a -f "$work/out/Tavrino-$version-win64.zip"
+check "the MSI and the manifests are beside the zip and the setup exe" \
+  test -f "$msi" -a -f "$setup" -a -f "$work/out/Tavrino-$version-win64.zip" -a -f "$work/out/Tavrino-$version-winget.zip"
 check "the MSI is of the project's version" test "$(msi_property "$msi" ProductVersion)" = "$version"
 check "its UpgradeCode is the one every version has" test "$(msi_property "$msi" UpgradeCode)" = "$upgrade_code"
 product_code=$(msi_property "$msi" ProductCode)
@@ -54,9 +55,13 @@ check "another version has another one" test -n "$older_code" -a "$older_code" !
 check "and the same UpgradeCode" test "$(msi_property "$older/Tavrino-0.0.1-win64.msi" UpgradeCode)" = "$upgrade_code"
 
 echo "the winget manifests:"
-manifests=("$work"/out/winget/Tavrino.Tavrino.yaml "$work"/out/winget/Tavrino.Tavrino.locale.ru-RU.yaml
-  "$work"/out/winget/Tavrino.Tavrino.installer.yaml)
-check "version, default locale and installers are written" test -f "${manifests[0]}" -a -f "${manifests[1]}" -a -f "${manifests[2]}"
+unpack() { python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$@"; }
+unpack "$work/out/Tavrino-$version-winget.zip" "$work/winget"
+check "version, default locale and installers are in the zip, and only they" \
+  test "$(cd "$work/winget" && ls | tr '\n' ' ')" = \
+  "Tavrino.Tavrino.installer.yaml Tavrino.Tavrino.locale.ru-RU.yaml Tavrino.Tavrino.yaml "
+manifests=("$work"/winget/Tavrino.Tavrino.yaml "$work"/winget/Tavrino.Tavrino.locale.ru-RU.yaml
+  "$work"/winget/Tavrino.Tavrino.installer.yaml)
 python3 "$fields" "${manifests[@]}" >"$work/fields.log" 2>&1
 check "they use winget's documented fields only, the required ones all" test $? -eq 0
 [ -s "$work/fields.log" ] && cat "$work/fields.log"
@@ -116,7 +121,8 @@ msiinfo extract "$signed_msi" Binary.Actions >"$work/actions.dll"
 check "the custom actions inside it are signed" verify "$work/actions.dll"
 (cd "$work" && mkdir files && cd files && msiextract "$signed_msi" >/dev/null 2>&1)
 check "the Tavrino.exe inside it is signed" verify "$(find "$work/files" -name Tavrino.exe | head -n1)"
+unpack "$work/signed/Tavrino-$version-winget.zip" "$work/signed-winget"
 check "its winget hash is of the signed MSI" \
-  grep -q "InstallerSha256: $(sha "$signed_msi")" "$work/signed/winget/Tavrino.Tavrino.installer.yaml"
+  grep -q "InstallerSha256: $(sha "$signed_msi")" "$work/signed-winget/Tavrino.Tavrino.installer.yaml"
 
 checks_done
