@@ -15,12 +15,12 @@ for script_test in "$TAVRINO_ROOT"/tests/scripts/*_test.sh; do
 done
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}" "${WAYLAND_TEST_PACKAGES[@]}" \
-  "${GNOME_TEST_PACKAGES[@]}" "${WINE_PACKAGES[@]}" \
+  "${GNOME_TEST_PACKAGES[@]}" "${KDE_TEST_PACKAGES[@]}" "${WINE_PACKAGES[@]}" \
   "${RELEASE_PACKAGES[@]}" || exit 1
 build_all || exit 1
 
 log "native tests"
-ctest --test-dir build/native --output-on-failure -j"$(nproc)" -LE 'x_session|wayland_session|gnome_session' || status=1
+ctest --test-dir build/native --output-on-failure -j"$(nproc)" -LE 'x_session|wayland_session|gnome_session|kde_session' || status=1
 
 # Each starts an X session of its own; one at a time, as focus is timing-prone.
 log "the Linux program under Xvfb, openbox and trayer"
@@ -32,6 +32,9 @@ ctest --test-dir build/native --output-on-failure -L wayland_session || status=1
 
 log "GNOME's remote-desktop keys under a headless mutter"
 ctest --test-dir build/native --output-on-failure -L gnome_session || status=1
+
+log "the Linux program as installed, on the real KWin (kwin_wayland --virtual)"
+ctest --test-dir build/native --output-on-failure -L kde_session || status=1
 
 log "Windows tests under Wine"
 wine_session_start || exit 1

@@ -39,6 +39,12 @@ WAYLAND_TEST_PACKAGES=(sway swaylock xwayland dbus dbus-bin qt6-wayland grim pyt
 # GNOME's compositor headless, with a session bus of its own, and a native
 # Wayland window that logs its keys.
 GNOME_TEST_PACKAGES=(mutter xwayland dbus-daemon dbus-bin qt6-wayland socat util-linux passwd)
+# The real KWin, headless, with its XWayland; the X tests' key logger's
+# tools, and overlayfs for the program at its installed path.
+KDE_TEST_PACKAGES=(kwin-wayland xwayland dbus-daemon dbus-bin qt6-wayland socat util-linux mount x11-utils)
+# GNOME Shell headless, gjs for its screenshots, and ImageMagick to compare them.
+GNOME_SHELL_TEST_PACKAGES=(gnome-shell gjs xwayland dbus-daemon dbus-bin qt6-wayland socat util-linux passwd
+  imagemagick)
 WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the MSI (wixl, msibuild), the winget manifests and their
 # check, the zip's checks and signing.
