@@ -24,6 +24,7 @@ poll 30 test -e "$dir/x-keys.log.ready" || { cat "$dir/x-logger.out"; echo "FAIL
 # A copy with its settings beside it: CR LF, as the program writes them.
 mkdir -p "$dir/app" && cp "$tavrino" "$dir/app/tavrino" || exit 1
 printf 'ComPort=%s\r\nBaudRate=9600\r\n' "$dir/tavrino-end" >"$dir/app/Tavrino.prm"
+started_at=$(date +%s%N)
 "$dir/app/tavrino" >"$dir/tavrino.out" 2>&1 &
 tavrino_pid=$!
 started+=($tavrino_pid)
@@ -34,9 +35,14 @@ holds_port() {
   for fd in /proc/"$tavrino_pid"/fd/*; do [ "$(readlink "$fd")" = "$device" ] && return 0; done
   return 1
 }
-# A wait for a tray would have taken half a minute.
-if ! poll_while "$tavrino_pid" 10 holds_port; then
-  cat "$dir/tavrino.out"; echo "FAIL: the port was not open 10 s after the start"; exit 1
+# A wait for a tray would have taken half a minute. The bound is read off
+# the clock: each look at the descriptors takes its time on a busy machine.
+if ! poll_while "$tavrino_pid" 60 holds_port; then
+  cat "$dir/tavrino.out"; echo "FAIL: the port did not open"; exit 1
+fi
+open_after_ms=$((($(date +%s%N) - started_at) / 1000000))
+if ((open_after_ms > 10000)); then
+  echo "FAIL: the port opened $open_after_ms ms after the start"; failures=$((failures + 1))
 fi
 
 printf '42\r' >"$dir/scanner-end"
