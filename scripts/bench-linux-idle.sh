@@ -13,8 +13,7 @@
 # minute each by default. Each turn's ratio is printed too: how far they
 # spread shows how far one run's figure can be trusted. Runs in a private
 # session (X: Xvfb, openbox, a tray) and builds what it needs. Each turn has
-# a cable of its own: a port that Tavrino held exclusively stays so for a
-# plain user's next open.
+# a cable of its own, so that no turn starts on a pty another program used.
 #   scripts/bench-linux-idle.sh [seconds per program, 60] [turns, 3]
 set -u -o pipefail
 source "$(dirname "$0")/lib/common.sh"
