@@ -39,7 +39,7 @@ WAYLAND_TEST_PACKAGES=(sway xwayland dbus dbus-bin qt6-wayland grim python3 util
 # GNOME's compositor headless, with a session bus of its own, and a native
 # Wayland window that logs its keys.
 GNOME_TEST_PACKAGES=(mutter xwayland dbus-daemon dbus-bin qt6-wayland socat util-linux passwd)
-WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
+WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils x11-xkb-utils xkb-data socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis osslsigncode openssl)
 # The Debian package: CPack's dependency list (dpkg-shlibdeps, file) and
