@@ -1,4 +1,5 @@
 #include "platform/win32/desktop.h"
+#include "platform/win32/character_keys.h"
 #include "platform/win32/integrity_level.h"
 #include "platform/win32/scan_code.h"
 #include "platform/win32/text.h"
@@ -78,6 +79,29 @@ bool Win32Desktop::pressKey(std::uint8_t virtualKey)
     // is what it does tell.
     return SendInput(1, &input, sizeof(input)) == 1;
 }
+
+bool Win32Desktop::typeCharacter(char32_t character)
+{
+    const std::vector<INPUT> inputs = characterInputs(character, foregroundLayout(), capsLockOn());
+    if (inputs.empty()) return false;
+    // One call, so that no key of a person's comes between them.
+    const auto count = static_cast<UINT>(inputs.size());
+    const UINT sent = SendInput(count, const_cast<INPUT*>(inputs.data()), sizeof(INPUT));
+    if (sent == count) return true;
+    // Some went down and were not released: their key-ups still go, so no
+    // key stays held.
+    std::vector<INPUT> releases;
+    for (UINT i = sent; i < count; ++i) {
+        if ((inputs[i].ki.dwFlags & KEYEVENTF_KEYUP) == 0) continue;
+        for (UINT j = 0; j < sent; ++j)
+            if (inputs[j].ki.wVk == inputs[i].ki.wVk && inputs[j].ki.wScan == inputs[i].ki.wScan)
+                releases.push_back(inputs[i]);
+    }
+    if (!releases.empty()) SendInput(static_cast<UINT>(releases.size()), releases.data(), sizeof(INPUT));
+    return false;
+}
+
+bool Win32Desktop::canTypeCharacter(char32_t character) { return typableCharacter(character); }
 
 bool Win32Desktop::modifiersHeld()
 {

@@ -18,6 +18,8 @@ public:
 
     bool pressKey(std::uint8_t virtualKey) override;
     bool modifiersHeld() override;
+    bool typeCharacter(char32_t character) override;
+    bool canTypeCharacter(char32_t character) override;
     void pause(unsigned milliseconds) override;
     std::uint64_t nowMs() override;
     std::uint64_t nowUs() override;

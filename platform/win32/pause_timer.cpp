@@ -1,4 +1,5 @@
 #include "platform/win32/pause_timer.h"
+#include <algorithm>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -61,16 +62,28 @@ void PauseTimer::waitUs(std::uint64_t microseconds)
     Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
 }
 
+void PauseTimer::learnLateness(std::uint64_t lateUs)
+{
+    // Up at once to a lateness seen, down by an eighth of the way at each
+    // wait that was on time.
+    const std::uint64_t wanted = std::min(lateUs + LeastSpinUs, MostSpinUs);
+    spinUs_ = wanted >= spinUs_ ? wanted : spinUs_ - (spinUs_ - std::max(wanted, LeastSpinUs)) / 8;
+}
+
 void PauseTimer::pauseUntilUs(std::uint64_t deadlineUs)
 {
-    for (std::uint64_t now = nowUs(); now < deadlineUs; now = nowUs()) {
-        if (deadlineUs - now > spinUs()) {
-            waitUs(deadlineUs - now - spinUs());
-            continue;
-        }
-        // Gives the processor to any thread that is ready, so a loaded
-        // machine loses nothing by the spin.
-        SwitchToThread();
+    std::uint64_t now = nowUs();
+    if (now < deadlineUs && deadlineUs - now > spinUs_) {
+        const std::uint64_t wakeUs = deadlineUs - spinUs_;
+        waitUs(wakeUs - now);
+        now = nowUs();
+        learnLateness(now > wakeUs ? now - wakeUs : 0);
+    }
+    // A spin of a fraction of a millisecond: giving the processor away here
+    // would cost a whole time slice on a busy machine.
+    while (now < deadlineUs) {
+        YieldProcessor();
+        now = nowUs();
     }
 }
 

@@ -23,21 +23,25 @@ public:
     // False where only the coarse fallback timer is available.
     bool highResolution() const { return highResolution_; }
     // How long before the deadline the timer hands over to a spin.
-    std::uint64_t spinUs() const { return highResolution_ ? HighResolutionSpinUs : CoarseSpinUs; }
+    std::uint64_t spinUs() const { return spinUs_; }
 
 private:
-    // A high-resolution timer ends up to about half a millisecond late, the
-    // system's raised timer period (the fallback) up to a millisecond and
-    // more; the last stretch is spun so the deadline is not overrun.
-    static constexpr std::uint64_t HighResolutionSpinUs = 700;
-    static constexpr std::uint64_t CoarseSpinUs = 2000;
+    // A timer ends late by as much as the machine makes it: some tenths of
+    // a millisecond with the high-resolution timer on a quiet machine, a
+    // millisecond and more with the raised timer period (the fallback) or
+    // under load. The last stretch before a deadline is spun so that it is
+    // not overrun, and the stretch follows the lateness seen lately.
+    static constexpr std::uint64_t LeastSpinUs = 200;
+    static constexpr std::uint64_t MostSpinUs = 4000;
 
     void waitUs(std::uint64_t microseconds);
+    void learnLateness(std::uint64_t lateUs);
 
     UniqueHandle timer_;
     bool highResolution_ = false;
     UniqueModule timerPeriodLibrary_;
     std::uint64_t counterFrequency_ = 1;
+    std::uint64_t spinUs_ = 1000;
 };
 
 } // namespace platform::win32

@@ -45,7 +45,7 @@ KDE_TEST_PACKAGES=(kwin-wayland xwayland dbus-daemon dbus-bin qt6-wayland socat 
 # GNOME Shell headless, gjs for its screenshots, and ImageMagick to compare them.
 GNOME_SHELL_TEST_PACKAGES=(gnome-shell gjs xwayland dbus-daemon dbus-bin qt6-wayland socat util-linux passwd
   imagemagick)
-WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils socat fonts-wine imagemagick python3 procps coreutils)
+WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils x11-xkb-utils xkb-data socat fonts-wine imagemagick python3 procps coreutils)
 # The installer, the MSI (wixl, msibuild), the winget manifests and their
 # check, the zip's checks and signing.
 RELEASE_PACKAGES=(nsis msitools wixl osslsigncode openssl python3 python3-yaml)

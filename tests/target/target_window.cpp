@@ -1,9 +1,11 @@
 // Test fixture: a plain top-level window that logs what it receives.
-// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang | --modal | --hidden-twin]
+// Usage: target_window.exe <title> <log file> [--hang-on-maximize | --hang | --modal | --hidden-twin | --edit]
 // --hang stops answering messages as soon as the window is up. --modal shows
 // a dialog "<title> dialog" over the window and disables the window, as a
 // till program's modal dialog does. --hidden-twin first makes a window of the
-// same title that is never shown, as many till programs have one. A posted
+// same title that is never shown, as many till programs have one. --edit
+// fills the window with an edit control that has the focus and logs the
+// key events and characters it receives as the window does. A posted
 // WM_APP + 1 keeps the window busy for wParam milliseconds.
 // Log lines: "<microseconds> <event> [0x<code> [0x<scan code>]]", event one of
 // keydown, keyup, char, activate, deactivate, maximize, ready, dialog-keydown,
@@ -17,6 +19,8 @@ namespace {
 
 FILE* logFile = nullptr;
 bool hangOnMaximize = false;
+WNDPROC editProc = nullptr;
+HWND editControl = nullptr;
 
 long long microsecondsNow()
 {
@@ -52,6 +56,13 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYUP:
     case WM_SYSKEYUP: logKey("keyup", wParam, lParam); return 0;
     case WM_CHAR: logEvent("char", static_cast<long long>(wParam)); return 0;
+    case WM_SETFOCUS:
+        // The edit control keeps the focus whenever the window has it.
+        if (editControl != nullptr) {
+            SetFocus(editControl);
+            return 0;
+        }
+        break;
     case WM_ACTIVATE:
         logEvent(LOWORD(wParam) == WA_INACTIVE ? "deactivate" : "activate");
         break;
@@ -68,6 +79,29 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK loggingEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: logKey("keydown", wParam, lParam); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: logKey("keyup", wParam, lParam); break;
+    case WM_CHAR: logEvent("char", static_cast<long long>(wParam)); break;
+    }
+    return CallWindowProcW(editProc, window, message, wParam, lParam);
+}
+
+void addEditControl(HWND window)
+{
+    RECT area;
+    GetClientRect(window, &area);
+    editControl = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL,
+                                0, 0, area.right, area.bottom, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(editControl, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(loggingEditProc)));
+    SetFocus(editControl);
 }
 
 LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -107,7 +141,7 @@ void showModalDialog(HWND owner, const std::wstring& ownerTitle)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::fputs("usage: target_window <title> <log file> [--hang-on-maximize | --hang | --modal | --hidden-twin]\n",
+        std::fputs("usage: target_window <title> <log file> [--hang-on-maximize | --hang | --modal | --hidden-twin | --edit]\n",
                    stderr);
         return 2;
     }
@@ -130,6 +164,7 @@ int wmain(int argc, wchar_t** argv)
     // meets it first.
     if (twin != nullptr) SetWindowPos(twin, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (option == L"--modal") showModalDialog(window, argv[1]);
+    if (option == L"--edit") addEditControl(window);
     logEvent("ready");
     if (option == L"--hang") Sleep(INFINITE);
 

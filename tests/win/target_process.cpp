@@ -45,6 +45,7 @@ TargetWindow::TargetWindow(const std::wstring& title, Behaviour behaviour)
     if (behaviour == Behaviour::Hangs) commandLine += L" --hang";
     if (behaviour == Behaviour::ShowsModalDialog) commandLine += L" --modal";
     if (behaviour == Behaviour::HasHiddenTwin) commandLine += L" --hidden-twin";
+    if (behaviour == Behaviour::HasEditControl) commandLine += L" --edit";
     process_ = startProcess(std::move(commandLine)).handle;
     if (behaviour != Behaviour::Hangs) WaitForInputIdle(process_.get(), 10000);
     if (!waitForCount("ready", 1)) throw std::runtime_error("target window did not start");

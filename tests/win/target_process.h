@@ -29,7 +29,9 @@ class TargetWindow {
 public:
     // ShowsModalDialog: a dialog "<title> dialog" over the disabled window.
     // HasHiddenTwin: a window of the same title, made first and never shown.
-    enum class Behaviour { Answers, HangsOnMaximize, Hangs, ShowsModalDialog, HasHiddenTwin };
+    // HasEditControl: an edit control with the focus fills the window and
+    // logs what it receives.
+    enum class Behaviour { Answers, HangsOnMaximize, Hangs, ShowsModalDialog, HasHiddenTwin, HasEditControl };
     explicit TargetWindow(const std::wstring& title, Behaviour behaviour = Behaviour::Answers);
     ~TargetWindow();
     TargetWindow(const TargetWindow&) = delete;
