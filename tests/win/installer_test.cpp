@@ -209,7 +209,7 @@ TEST_F(Options, EstimatedSizeCountsTheInstalledFilesNotTheShopsDataBesideThem)
     ASSERT_EQ(install(L"/S " + tillPrm() + L" /D=" + folder, folder), std::optional<DWORD>(0));
 
     std::size_t installedBytes = 0;
-    for (const wchar_t* name : {L"Tavrino.exe", L"uninstall.exe", L"Tavrino.prm"}) {
+    for (const wchar_t* name : {L"Tavrino.exe", L"uninstall.exe", L"copy_control.exe", L"Tavrino.prm"}) {
         const auto bytes = fileBytes(folder + L"\\" + name);
         ASSERT_TRUE(bytes.has_value()) << "installed: " << platform::win32::fromWide(name);
         installedBytes += bytes->size();
