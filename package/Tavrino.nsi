@@ -8,17 +8,24 @@
 ;                 place; the uninstaller is signed before it goes in, the
 ;                 installer once written
 ;
-; Silent use:  setup.exe /S [/PRM=<settings file>] [/AUTOSTART | /NOAUTOSTART] [/D=<folder>]
+; Silent use:  setup.exe /S [/ALLUSERS [/USERSCANSAVE]] [/PRM=<settings file>]
+;                         [/AUTOSTART | /NOAUTOSTART] [/D=<folder>]
 ; Exit codes:  0 installed; 1 cancelled; 2 the /PRM= file cannot be read;
 ;              3 a running Tavrino could not be ended, or one with higher
 ;              rights that no task starts was left running; 4 a file could
-;              not be written; 5 run as LocalSystem, nothing installed.
+;              not be written; 6 a running Tavrino with higher rights whose task starts an
+;              exe that a standard user could replace was left running;
+;              7 the helper copy_control.exe could not run, and a running
+;              Tavrino with higher rights was left running; 8 /ALLUSERS
+;              without administrator rights, nothing installed.
+; Run as LocalSystem (a deployment tool's device context) it installs for
+; all users, as /ALLUSERS does.
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
-; Per user, so that the settings file beside the exe stays writable for its
-; user; no administrator is needed.
+; Per user by default, so that the settings file beside the exe stays
+; writable for its user and no administrator is needed; /ALLUSERS needs one.
 RequestExecutionLevel user
 
 !include "MUI2.nsh"
@@ -40,6 +47,10 @@ RequestExecutionLevel user
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrino"
 !define ERROR_CANNOT_WRITE 4
+!define ERROR_UNSAFE_TASK 6
+!define ERROR_NO_HELPER 7
+!define ERROR_NOT_ADMIN 8
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 
 Name "Tavrino ${VERSION}"
 OutFile "${OUTFILE}"
@@ -62,9 +73,15 @@ Var EarlierElsewhere  ; 1: that is another folder than this install's
 Var SettingsCarried   ; 1: its Tavrino.prm was taken over from there
 Var WasRunning        ; how the copy in $INSTDIR was ended for the upgrade (COPY_*)
 Var EarlierWasRunning ; and the one in $EarlierFolder
+Var AllUsers          ; 1: for all users, into Program Files, the entry under HKLM
+Var UsersCanSave      ; 1: users may write the settings file of a per-machine install
+Var UserFolder        ; this user's own per-user install, when a per-machine one is made
+Var UserWasRunning    ; how its copy was ended
 Var AutostartBox
+Var AllUsersBox
 Var RunNowBox
 
+Page custom InstallForPage InstallForPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom OptionsPage OptionsPageLeave
 !insertmacro MUI_PAGE_INSTFILES
@@ -83,33 +100,46 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "Tavrino"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "Tavrino"
 
 Function .onInit
+  StrCpy $RunNow 1
+  ${GetParameters} $R0
+  StrCpy $AllUsers 0
+  ClearErrors
+  ${GetOptions} $R0 "/ALLUSERS" $R1
+  ${IfNot} ${Errors}
+    StrCpy $AllUsers 1
+  ${EndIf}
+  StrCpy $UsersCanSave 0
+  ClearErrors
+  ${GetOptions} $R0 "/USERSCANSAVE" $R1
+  ${IfNot} ${Errors}
+    StrCpy $UsersCanSave 1
+  ${EndIf}
+  ; A deployment tool's device context: the system's own profile has no
+  ; cashier, so it is for all users, and nothing is started in its session.
   Call TokenUserSid
   ${If} $0 == "${SYSTEM_ACCOUNT_SID}"
-    MessageBox MB_OK|MB_ICONSTOP "Установка запущена от имени системы (LocalSystem). Tavrino ставится для пользователя: в профиле системы его не увидит ни один кассир.$\r$\n$\r$\nЗапустите установку в сеансе кассира, например сценарием входа в систему или назначением для пользователя.$\r$\n$\r$\nTavrino не установлен." /SD IDOK
-    SetErrorLevel 5
-    Quit
+    StrCpy $AllUsers 1
+    StrCpy $RunNow 0
+  ${EndIf}
+  ${If} $AllUsers == 1
+    Call UseAllUsers
   ${EndIf}
   Call WaitForFinisher
   Call ExtractCopyControl
 
-  StrCpy $RunNow 1
   StrCpy $SettingsSource ""
   StrCpy $SettingsCarried 0
   StrCpy $WasRunning ${COPY_NONE}
   StrCpy $EarlierWasRunning ${COPY_NONE}
-  ReadRegStr $EarlierFolder HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $EarlierFolder SHCTX "${UNINSTALL_KEY}" "InstallLocation"
   ; A first install starts Tavrino at log-on; an upgrade keeps the earlier
-  ; choice, which the earlier install's own Startup shortcut shows.
+  ; choice, which the earlier install's own Startup shortcut (or Run entry) shows.
   StrCpy $Autostart 1
   ${If} $EarlierFolder != ""
-    Push "$SMSTARTUP\Tavrino.lnk"
-    Call ShortcutTarget
-    Push "$EarlierFolder\Tavrino.exe"
-    Call SamePath
+    Call EarlierStartsAtLogOn
     Pop $Autostart
   ${EndIf}
 
-  ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/AUTOSTART" $R1
   ${IfNot} ${Errors}
@@ -137,6 +167,81 @@ Function .onInit
       Quit
     ${EndIf}
     FileClose $R2
+  ${EndIf}
+FunctionEnd
+
+; For all users: an administrator's run only. The folder is Program Files
+; unless /D= named another, or the per-machine install before went elsewhere.
+Function UseAllUsers
+  System::Call 'shell32::IsUserAnAdmin() i .r0'
+  ${If} $0 = 0
+    MessageBox MB_OK|MB_ICONSTOP "Для установки Tavrino для всех пользователей (/ALLUSERS) нужны права администратора.$\r$\n$\r$\nTavrino не установлен." /SD IDOK
+    SetErrorLevel ${ERROR_NOT_ADMIN}
+    Quit
+  ${EndIf}
+  ReadRegStr $UserFolder HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ; The per-user default, read before the shell folders become the common ones.
+  StrCpy $1 "$LOCALAPPDATA\Programs\Tavrino"
+  SetShellVarContext all
+  ${If} $INSTDIR == $1
+  ${OrIf} $INSTDIR == $UserFolder
+    ReadRegStr $INSTDIR HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $INSTDIR == ""
+      StrCpy $INSTDIR "$PROGRAMFILES64\Tavrino"
+    ${EndIf}
+  ${EndIf}
+  StrCpy $AllUsers 1
+FunctionEnd
+
+; "1" on the stack when the install before starts at log-on: the Run entry
+; of a per-machine install, the user's Startup shortcut of a per-user one.
+Function EarlierStartsAtLogOn
+  ${If} $AllUsers == 1
+    ReadRegStr $0 HKLM "${RUN_KEY}" "Tavrino"
+    ${If} $0 == '"$EarlierFolder\Tavrino.exe" /logon'
+      Push 1
+    ${Else}
+      Push 0
+    ${EndIf}
+  ${Else}
+    Push "$SMSTARTUP\Tavrino.lnk"
+    Call ShortcutTarget
+    Push "$EarlierFolder\Tavrino.exe"
+    Call SamePath
+  ${EndIf}
+FunctionEnd
+
+; The wizard's choice, shown to an administrator on the first page.
+Function InstallForPage
+  System::Call 'shell32::IsUserAnAdmin() i .r0'
+  ${If} $0 = 0
+    Abort
+  ${EndIf}
+  !insertmacro MUI_HEADER_TEXT "Установка Tavrino" "Выберите, для кого установить Tavrino."
+  nsDialogs::Create 1018
+  Pop $0
+  ${If} $0 == error
+    Abort
+  ${EndIf}
+  ${NSD_CreateCheckbox} 0 0 100% 24u "Установить для всех пользователей этого компьютера (в Program Files)"
+  Pop $AllUsersBox
+  ${If} $AllUsers == 1
+    ${NSD_Check} $AllUsersBox
+  ${EndIf}
+  nsDialogs::Show
+FunctionEnd
+
+Function InstallForPageLeave
+  ${NSD_GetState} $AllUsersBox $0
+  ${If} $0 == ${BST_CHECKED}
+  ${AndIf} $AllUsers != 1
+    Call UseAllUsers
+    ReadRegStr $EarlierFolder SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+    StrCpy $Autostart 1
+    ${If} $EarlierFolder != ""
+      Call EarlierStartsAtLogOn
+      Pop $Autostart
+    ${EndIf}
   ${EndIf}
 FunctionEnd
 
@@ -190,11 +295,21 @@ Function StartEndedCopies
   ${EndIf}
 FunctionEnd
 
+; A failed install starts again this user's per-user copy that it ended.
+Function StartUserCopyAgain
+  ${If} $UserWasRunning != ${COPY_NONE}
+    Push $UserFolder
+    Push $UserWasRunning
+    Call StartCopyAgain
+  ${EndIf}
+FunctionEnd
+
 ; Stack: the exit code. Ends the installer there.
 Function GiveUp
   Exch $0
   SetErrorLevel $0
   Call StartEndedCopies
+  Call StartUserCopyAgain
   Quit
 FunctionEnd
 
@@ -210,6 +325,7 @@ FunctionEnd
 Function .onInstFailed
   SetErrorLevel ${ERROR_CANNOT_WRITE}
   Call StartEndedCopies
+  Call StartUserCopyAgain
 FunctionEnd
 
 ; Stack: a folder, then "moving" or "" (see EndCopyForUpgrade). Ends the
@@ -230,6 +346,14 @@ Function EndCopyIn
   ${ElseIf} $0 == left
     !insertmacro COPY_LEFT_RUNNING "$1"
     Push 3
+    Call GiveUp
+  ${ElseIf} $0 == unsafe
+    !insertmacro COPY_UNSAFE_TASK "$1"
+    Push ${ERROR_UNSAFE_TASK}
+    Call GiveUp
+  ${ElseIf} $0 == nohelper
+    !insertmacro COPY_HELPER_BLOCKED "$1"
+    Push ${ERROR_NO_HELPER}
     Call GiveUp
   ${EndIf}
   Pop $1
@@ -268,6 +392,7 @@ Function RemoveEarlierInstall
   DetailPrint "Удаление прежней установки: $EarlierFolder"
   Delete "$EarlierFolder\Tavrino.exe"
   Delete "$EarlierFolder\uninstall.exe"
+  Delete "$EarlierFolder\copy_control.exe"
   ${If} $SettingsCarried == 1
     Delete "$EarlierFolder\Tavrino.prm"
   ${EndIf}
@@ -289,6 +414,27 @@ Function AddFileSize
   Pop $0
 FunctionEnd
 
+; /USERSCANSAVE: the Users group may change the settings file of a
+; per-machine install (and only that file), so that "Сохранить" works for a
+; cashier; without it the settings stay as deployed.
+Function LetUsersSave
+  ${IfNot} ${FileExists} "$INSTDIR\Tavrino.prm"
+    FileOpen $0 "$INSTDIR\Tavrino.prm" w
+    FileClose $0
+  ${EndIf}
+  ; Modify (0x1301BF) for BUILTIN\Users, added to what the file inherits.
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "D:(A;;0x1301BF;;;BU)", i 1, *p .r1, p 0) i .r0'
+  ${If} $0 <> 0
+    System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r2, *p .r3, *i .r4) i .r0'
+    ; SE_FILE_OBJECT 1; DACL_SECURITY_INFORMATION 4 | UNPROTECTED_DACL_SECURITY_INFORMATION 0x20000000
+    System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR\Tavrino.prm", i 1, i 0x20000004, p 0, p 0, p r3, p 0) i .r0'
+    System::Call 'kernel32::LocalFree(p r1)'
+  ${EndIf}
+  ${If} $0 <> 0
+    DetailPrint "Не удалось дать пользователям право записи: $INSTDIR\Tavrino.prm"
+  ${EndIf}
+FunctionEnd
+
 Section "Tavrino"
   SetOutPath "$INSTDIR"
   StrCpy $EarlierElsewhere 0
@@ -302,10 +448,27 @@ Section "Tavrino"
     ${EndIf}
   ${EndIf}
 
+  Call UseInstalledCopyControl
   Push $INSTDIR
   Push ""
   Call EndCopyIn
   StrCpy $WasRunning $0
+  ; This user's per-user copy holds the port, and would start at log-on beside
+  ; this one: it is ended here, and left to give way at log-on (see README).
+  StrCpy $UserWasRunning ${COPY_NONE}
+  ${If} $AllUsers == 1
+  ${AndIf} $UserFolder != ""
+    Push $UserFolder
+    Push $INSTDIR
+    Call SamePath
+    Pop $0
+    ${If} $0 == 0
+      Push $UserFolder
+      Push moving
+      Call EndCopyIn
+      StrCpy $UserWasRunning $0
+    ${EndIf}
+  ${EndIf}
   ; The install before holds the port while it runs.
   ${If} $EarlierElsewhere == 1
     Push $EarlierFolder
@@ -329,33 +492,61 @@ Section "Tavrino"
   ${EndIf}
 
   CreateShortCut "$SMPROGRAMS\Tavrino.lnk" "$INSTDIR\Tavrino.exe"
-  ${If} $Autostart == 1
-    CreateShortCut "$SMSTARTUP\Tavrino.lnk" "$INSTDIR\Tavrino.exe"
+  ; "/logon": a copy that runs already (started by a task) is left hidden.
+  ${If} $AllUsers == 1
+    ; The Run entry rather than the common Startup folder: a standard user
+    ; cannot remove it, and the MSI writes the same one.
+    ${If} $Autostart == 1
+      WriteRegStr HKLM "${RUN_KEY}" "Tavrino" '"$INSTDIR\Tavrino.exe" /logon'
+    ${Else}
+      DeleteRegValue HKLM "${RUN_KEY}" "Tavrino"
+    ${EndIf}
+    ; This user's own per-user copy no longer starts at log-on.
+    ${If} $UserFolder != ""
+      SetShellVarContext current
+      Push "$SMSTARTUP\Tavrino.lnk"
+      Call ShortcutTarget
+      Push "$UserFolder\Tavrino.exe"
+      Call SamePath
+      Pop $0
+      ${If} $0 == 1
+        Delete "$SMSTARTUP\Tavrino.lnk"
+      ${EndIf}
+      SetShellVarContext all
+    ${EndIf}
+  ${ElseIf} $Autostart == 1
+    CreateShortCut "$SMSTARTUP\Tavrino.lnk" "$INSTDIR\Tavrino.exe" "/logon"
   ${Else}
     Delete "$SMSTARTUP\Tavrino.lnk"
   ${EndIf}
+  ${If} $AllUsers == 1
+  ${AndIf} $UsersCanSave == 1
+    Call LetUsersSave
+  ${EndIf}
 
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Tavrino"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Tavrino.exe,0"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Tavrino"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Tavrino"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Tavrino.exe,0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "Tavrino"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   ; In place, so that it returns only when done (see uninstall_finish.nsh).
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ; The installed files only: with /D= the folder may hold the shop's data.
   StrCpy $R9 0
   Push "$INSTDIR\Tavrino.exe"
   Call AddFileSize
   Push "$INSTDIR\uninstall.exe"
   Call AddFileSize
+  Push "$INSTDIR\copy_control.exe"
+  Call AddFileSize
   Push "$INSTDIR\Tavrino.prm"
   Call AddFileSize
   IntOp $R9 $R9 + 1023
   IntOp $R9 $R9 / 1024
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $R9
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $R9
 
   ${If} $EarlierElsewhere == 1
     Call RemoveEarlierInstall
@@ -384,6 +575,17 @@ Function un.onInit
     Quit
   ${EndIf}
   Call un.WaitForFinisher
+  ; A per-machine install's entry names this folder under HKLM.
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    Push $0
+    Push $INSTDIR
+    Call un.SamePath
+    Pop $0
+    ${If} $0 == 1
+      SetShellVarContext all
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 ; Takes this folder's copy and leaves Tavrino.prm, which keeps the folder: a
@@ -391,9 +593,20 @@ FunctionEnd
 ; uninstall entry go only when they are this folder's: a second copy on the
 ; till keeps its own.
 Section "Uninstall"
-  Push $INSTDIR
-  Call un.EndRunningCopy
-  Pop $R8
+  ; Its request to end is taken back should the copy not end: see copy_control.
+  ClearErrors
+  ExecWait '"$INSTDIR\copy_control.exe" close "$INSTDIR\Tavrino.exe"' $R8
+  ${If} ${Errors}
+    Push $INSTDIR
+    Call un.EndRunningCopy
+    Pop $R8
+  ${ElseIf} $R8 == 0
+    StrCpy $R8 none
+  ${ElseIf} $R8 == 1
+    StrCpy $R8 ended
+  ${Else}
+    StrCpy $R8 running
+  ${EndIf}
   ${If} $R8 == running
     !insertmacro COPY_DID_NOT_END "$INSTDIR"
     SetErrorLevel 3
@@ -410,7 +623,7 @@ Section "Uninstall"
   Push "$INSTDIR\Tavrino.exe"
   Call un.SamePath
   Pop $R6
-  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
   Push $0
   Push $INSTDIR
   Call un.SamePath
@@ -432,6 +645,7 @@ Section "Uninstall"
   ${If} $R6 == 1
     Delete "$SMSTARTUP\Tavrino.lnk"
   ${EndIf}
+  Delete "$INSTDIR\copy_control.exe"
 
   ClearErrors
   Delete "$INSTDIR\uninstall.exe"
@@ -442,7 +656,11 @@ Section "Uninstall"
     RMDir "$INSTDIR"
   ${EndIf}
   ; Last, so that its absence means the rest is done.
+  ReadRegStr $0 HKLM "${RUN_KEY}" "Tavrino"
+  ${If} $0 == '"$INSTDIR\Tavrino.exe" /logon'
+    DeleteRegValue HKLM "${RUN_KEY}" "Tavrino"
+  ${EndIf}
   ${If} $R7 == 1
-    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   ${EndIf}
 SectionEnd

@@ -2,6 +2,7 @@
 #include "package/copy_control/scheduled_task.h"
 #include "platform/win32/integrity_level.h"
 #include "platform/win32/process_end.h"
+#include "shell/win32/install_rights.h"
 #include "shell/win32/single_instance.h"
 
 namespace copy_control {
@@ -29,7 +30,11 @@ bool InstalledCopy::hasHigherRights()
 
 bool InstalledCopy::hasStartingTask() { return taskMayStartIt_ && taskStartsExe(path_); }
 
-void InstalledCopy::askToEnd() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+bool InstalledCopy::changeableByStandardUsers() { return shell::exeChangeableByStandardUsers(path_); }
+
+void InstalledCopy::askToEnd() { request_.post(window_); }
+
+bool InstalledCopy::takeBackRequest() { return request_.takeBack(); }
 
 bool InstalledCopy::waitForEnd(unsigned timeoutMs)
 {

@@ -4,6 +4,7 @@
 // process behind it, its rights against the installer's, and its task.
 #include "platform/win32/handles.h"
 #include "shell/common/upgrade_over_copy.h"
+#include "shell/win32/end_request.h"
 #include <windows.h>
 #include <string>
 
@@ -18,9 +19,11 @@ public:
     bool runs() override;
     bool hasHigherRights() override;
     bool hasStartingTask() override;
+    bool changeableByStandardUsers() override;
     void askToEnd() override;
     bool waitForEnd(unsigned timeoutMs) override;
     bool endForGood() override;
+    bool takeBackRequest() override;
 
 private:
     std::wstring path_;
@@ -28,6 +31,7 @@ private:
     HWND window_ = nullptr;
     DWORD processId_ = 0;
     platform::win32::UniqueHandle process_; // to wait on; opened before it is asked to end
+    shell::EndRequest request_;
 };
 
 } // namespace copy_control

@@ -1,6 +1,6 @@
 ; The account the installer runs as. A deployment tool that runs as
 ; LocalSystem would install into the system profile, where no cashier ever
-; sees Tavrino; such a run installs nothing.
+; sees Tavrino; such a run installs for all users instead.
 !ifndef SYSTEM_ACCOUNT_SID
   ; LocalSystem's well-known SID. Only a test build of the installer names
   ; another account here, to play that case where LocalSystem is out of reach.

@@ -4,24 +4,24 @@ namespace shell {
 
 namespace {
 
-StartDecision takeOver(RunningCopy& copy)
+StartDecision takeOver(RunningCopy& copy, StartedBy startedBy)
 {
     if (endCopy(copy, TakeOverWaitMs)) return StartDecision::Run;
-    copy.askToShow();
+    if (startedBy == StartedBy::User) copy.askToShow();
     return StartDecision::Exit;
 }
 
 } // namespace
 
-StartDecision claimOrHandOver(RunningCopy& copy)
+StartDecision claimOrHandOver(RunningCopy& copy, StartedBy startedBy)
 {
     const auto deadline = copy.nowMs() + HandOverWaitMs;
     RunningCopy::Claim claim = copy.claim();
     for (;;) {
         if (claim == RunningCopy::Claim::Ours) return StartDecision::Run;
         if (copy.findWindow()) {
-            if (claim == RunningCopy::Claim::Held && copy.hasLowerRights()) return takeOver(copy);
-            if (copy.askToShow()) return StartDecision::Exit;
+            if (claim == RunningCopy::Claim::Held && copy.hasLowerRights()) return takeOver(copy, startedBy);
+            if (startedBy == StartedBy::LogOn || copy.askToShow()) return StartDecision::Exit;
         }
         if (claim == RunningCopy::Claim::Held) {
             // It may end meanwhile; then this one runs.

@@ -33,6 +33,12 @@ public:
 
 enum class StartDecision { Run, Exit };
 
+// A start at log-on (the Startup shortcut, the Run entry, a scheduled task)
+// never shows the running copy's window: a till that starts Tavrino twice at
+// log-on would otherwise keep its settings window in front, and every scan
+// would be refused as going into Tavrino's own window.
+enum class StartedBy { User, LogOn };
+
 // A copy that runs may still be starting (waiting for the taskbar, say):
 // it is waited for this long to answer.
 inline constexpr unsigned HandOverWaitMs = 10000;
@@ -43,6 +49,6 @@ inline constexpr unsigned HandOverPollMs = 100;
 
 // Never two copies at once: when the running copy neither answers nor ends
 // (nor can be ended) in time, this one exits.
-StartDecision claimOrHandOver(RunningCopy& copy);
+StartDecision claimOrHandOver(RunningCopy& copy, StartedBy startedBy);
 
 } // namespace shell

@@ -7,6 +7,9 @@
 // is ended only when the task that starts it can start it again; otherwise
 // it is left running and nothing is replaced, since a copy started by the
 // installer would have the user's rights, and Windows would drop its keys.
+// Nor is such a task ever started when a standard user could replace the exe
+// it runs: whoever put a program of his there would have it started with the
+// highest rights, with no prompt.
 #include "shell/common/copy_ending.h"
 
 namespace shell {
@@ -20,6 +23,8 @@ public:
     virtual bool hasHigherRights() = 0;
     // True when an enabled scheduled task with the highest rights starts it.
     virtual bool hasStartingTask() = 0;
+    // True when a standard user could replace the exe (or its rights cannot be read).
+    virtual bool changeableByStandardUsers() = 0;
 };
 
 enum class UpgradeStart {
@@ -27,6 +32,7 @@ enum class UpgradeStart {
     StartDirectly,    // ended; the installer starts it again itself
     StartThroughTask, // ended; its scheduled task starts it again
     LeftRunning,      // higher rights and no task: it runs on, nothing is replaced
+    UnsafeTask,       // higher rights, and a standard user could replace its exe: it runs on, nothing is replaced
     DidNotEnd,        // it could not be ended at all: nothing is replaced
 };
 

@@ -126,7 +126,10 @@ SingleInstance::~SingleInstance()
     if (!boundFile_.empty()) unlink(boundFile_.c_str());
 }
 
-bool SingleInstance::claimOrHandOver() { return shell::claimOrHandOver(*this) == StartDecision::Run; }
+bool SingleInstance::claimOrHandOver()
+{
+    return shell::claimOrHandOver(*this, shell::StartedBy::User) == StartDecision::Run;
+}
 
 RunningCopy::Claim SingleInstance::claim()
 {

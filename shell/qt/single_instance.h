@@ -45,6 +45,7 @@ private:
     bool askToShow() override;
     void askToEnd() override;
     bool endForGood() override { return false; } // never taken over: see hasLowerRights
+    bool takeBackRequest() override { return true; }
     std::uint64_t nowMs() override;
     void pause(unsigned milliseconds) override;
 

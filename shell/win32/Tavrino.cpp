@@ -4,19 +4,43 @@
 #include "platform/win32/text.h"
 #include "shell/win32/MainForm.h"
 #include "shell/win32/application.h"
+#include "shell/win32/machine_install.h"
 #include "shell/common/captions.h"
 #include "shell/win32/single_instance.h"
 #include <commctrl.h>
+#include <shellapi.h>
 #include <memory>
+
+namespace {
+
+// The Startup shortcut and the Run entry start it with "/logon".
+shell::StartedBy startedBy()
+{
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr) return shell::StartedBy::User;
+    bool atLogOn = false;
+    for (int index = 1; index < count; ++index) atLogOn = atLogOn || lstrcmpiW(arguments[index], L"/logon") == 0;
+    LocalFree(arguments);
+    return atLogOn ? shell::StartedBy::LogOn : shell::StartedBy::User;
+}
+
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     // The program's folder is writable by its user: no DLL is taken from it.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 
+    const std::wstring exePath = platform::win32::executablePath();
+
+    // A per-user copy at log-on gives way to the machine's install.
+    const shell::StartedBy started = startedBy();
+    if (started == shell::StartedBy::LogOn && shell::machineInstallStartsAnother(exePath)) return 0;
+
     // Started again while it runs: the running copy shows its window instead.
-    shell::SingleInstance instance(platform::win32::executablePath());
-    if (!instance.claimOrHandOver()) return 0;
+    shell::SingleInstance instance(exePath);
+    if (!instance.claimOrHandOver(started)) return 0;
 
     INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&common);

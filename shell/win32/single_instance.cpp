@@ -2,6 +2,7 @@
 #include "platform/win32/integrity_level.h"
 #include "platform/win32/process_end.h"
 #include "shell/common/instance_handover.h"
+#include "shell/win32/end_request.h"
 #include <cstdint>
 #include <cwchar>
 
@@ -95,7 +96,8 @@ public:
         return PostMessageW(running_, ShowSettingsMessage, 0, 0) != FALSE;
     }
 
-    void askToEnd() override { PostMessageW(running_, WM_CLOSE, 0, 0); }
+    void askToEnd() override { request_.post(running_); }
+    bool takeBackRequest() override { return request_.takeBack(); }
     // Its mutex is abandoned then, and the claim this copy's.
     bool endForGood() override { return platform::win32::endProcessForGood(runningProcess()); }
 
@@ -108,6 +110,7 @@ private:
     const std::wstring& path_;
     platform::win32::UniqueHandle& mutex_;
     HWND running_ = nullptr;
+    EndRequest request_;
 };
 
 } // namespace
@@ -116,10 +119,10 @@ SingleInstance::SingleInstance(const std::wstring& executablePath) : path_(longF
 {
 }
 
-bool SingleInstance::claimOrHandOver()
+bool SingleInstance::claimOrHandOver(StartedBy startedBy)
 {
     Win32RunningCopy copy(path_, mutex_);
-    return shell::claimOrHandOver(copy) == StartDecision::Run;
+    return shell::claimOrHandOver(copy, startedBy) == StartDecision::Run;
 }
 
 std::unique_ptr<platform::win32::UtilityWindow>
@@ -129,13 +132,17 @@ SingleInstance::listen(std::function<void()> showSettings, std::function<void()>
     using platform::win32::UtilityWindow;
     auto window = std::make_unique<UtilityWindow>(
         [show = std::move(showSettings), exit = std::move(exitProgram)](
-            UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
             if (message == ShowSettingsMessage) {
                 show();
                 return 0;
             }
             if (message == WM_CLOSE) {
                 exit();
+                return 0;
+            }
+            if (message == EndRequestMessage) {
+                if (takeEndRequest(wParam, lParam)) exit();
                 return 0;
             }
             return std::nullopt;
@@ -145,6 +152,7 @@ SingleInstance::listen(std::function<void()> showSettings, std::function<void()>
     // copy with higher rights, asks it to end.
     filter.allowFromLowerRights(window->handle(), ShowSettingsMessage);
     filter.allowFromLowerRights(window->handle(), WM_CLOSE);
+    filter.allowFromLowerRights(window->handle(), EndRequestMessage);
     return window;
 }
 

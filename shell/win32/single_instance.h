@@ -6,6 +6,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/message_filter.h"
 #include "platform/win32/utility_window.h"
+#include "shell/common/instance_handover.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +26,9 @@ public:
 
     // True when this process is now the one copy of its executable. False
     // when another copy runs: that one has been asked to show its settings
-    // window, and this process should end.
-    bool claimOrHandOver();
+    // window (unless this one was started at log-on), and this process
+    // should end.
+    bool claimOrHandOver(StartedBy startedBy);
 
     // The window that later copies and installers find; it takes their
     // requests from lower rights too. Keep it no longer than the handlers'

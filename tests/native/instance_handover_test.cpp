@@ -17,6 +17,8 @@ using shell::StartDecision;
 constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
 
 enum Rights { Normal = 1, Elevated = 2 };
+constexpr auto User = shell::StartedBy::User;
+constexpr auto LogOn = shell::StartedBy::LogOn;
 
 struct Running {
     Rights rights = Normal;
@@ -72,6 +74,12 @@ public:
         running_->endsAt = std::min(running_->endsAt, now_ + 50);
         return true;
     }
+    // A copy that would end when asked has ended within the wait; any other never takes the request.
+    bool takeBackRequest() override
+    {
+        timeline_.push_back("take back");
+        return true;
+    }
     std::uint64_t nowMs() override { return now_; }
     void pause(unsigned ms) override { now_ += ms; }
 
@@ -87,6 +95,7 @@ private:
 struct HandOverCase {
     const char* name;
     Rights ours;
+    shell::StartedBy startedBy;
     std::optional<Running> running;
     StartDecision decision;
     Timeline expected;
@@ -103,7 +112,7 @@ TEST_P(HandOver, DecidesWhetherThisCopyRuns)
     Timeline timeline;
     Windows windows(timeline, c.ours, c.running);
 
-    EXPECT_EQ(shell::claimOrHandOver(windows), c.decision);
+    EXPECT_EQ(shell::claimOrHandOver(windows, c.startedBy), c.decision);
     EXPECT_EQ(timeline, c.expected);
     EXPECT_LE(windows.nowMs(), c.decidedBy);
 }
@@ -119,31 +128,42 @@ Running elevated(bool allowsShow = true)
 INSTANTIATE_TEST_SUITE_P(
     Copies, HandOver,
     ::testing::Values(
-        HandOverCase{"NoCopyRuns", Normal, std::nullopt, StartDecision::Run, {}, 0},
-        HandOverCase{"ACopyOfTheSameRightsShowsItsWindow", Normal, Running{}, StartDecision::Exit, {"show"}, 0},
-        HandOverCase{"ElevatedCopiesHandOverToo", Elevated, elevated(), StartDecision::Exit, {"show"}, 0},
+        HandOverCase{"NoCopyRuns", Normal, User, std::nullopt, StartDecision::Run, {}, 0},
+        HandOverCase{"ACopyOfTheSameRightsShowsItsWindow", Normal, User, Running{}, StartDecision::Exit, {"show"}, 0},
+        HandOverCase{"ElevatedCopiesHandOverToo", Elevated, User, elevated(), StartDecision::Exit, {"show"}, 0},
         // Its mutex cannot be opened: that still means a copy runs.
-        HandOverCase{"AnElevatedCopyIsShownByANormalStart", Normal, elevated(), StartDecision::Exit, {"show"}, 0},
-        HandOverCase{"AnElevatedCopyThatDropsTheRequestIsStillNotJoinedByASecond", Normal, elevated(false),
+        HandOverCase{"AnElevatedCopyIsShownByANormalStart", Normal, User, elevated(), StartDecision::Exit, {"show"}, 0},
+        HandOverCase{"AnElevatedCopyThatDropsTheRequestIsStillNotJoinedByASecond", Normal, User, elevated(false),
                      StartDecision::Exit, {}, 10000 + 100},
-        HandOverCase{"AnElevatedStartEndsANormalCopyAndRuns", Elevated, Running{}, StartDecision::Run, {"end"}, 300},
+        HandOverCase{"AnElevatedStartEndsANormalCopyAndRuns", Elevated, User, Running{}, StartDecision::Run, {"end"}, 300},
         // A close request left queued would end it later, and then no copy would run.
-        HandOverCase{"ANormalCopyThatDoesNotEndIsEndedForGoodAndThisOneRuns", Elevated,
+        HandOverCase{"ANormalCopyThatDoesNotEndIsEndedForGoodAndThisOneRuns", Elevated, User,
                      Running{Normal, 0, Never, false, true}, StartDecision::Run, {"end", "end for good at 10000"},
                      10000 + 50},
-        HandOverCase{"ANormalCopyBusyFor20sIsEndedForGoodAfter10s", Elevated, Running{Normal, 0, 20000, false, true},
+        HandOverCase{"ANormalCopyBusyFor20sIsEndedForGoodAfter10s", Elevated, User, Running{Normal, 0, 20000, false, true},
                      StartDecision::Run, {"end", "end for good at 10000"}, 10000 + 50},
-        HandOverCase{"ANormalCopyThatCannotBeEndedIsShownInstead", Elevated,
+        HandOverCase{"ANormalCopyThatCannotBeEndedIsShownInstead", Elevated, User,
                      Running{Normal, 0, Never, false, true, false}, StartDecision::Exit,
-                     {"end", "end for good refused", "show"}, 10000},
-        HandOverCase{"ACopyStillStartingIsWaitedFor", Normal, Running{Normal, 3000}, StartDecision::Exit, {"show"},
+                     {"end", "end for good refused", "take back", "show"}, 10000},
+        HandOverCase{"ACopyStillStartingIsWaitedFor", Normal, User, Running{Normal, 3000}, StartDecision::Exit, {"show"},
                      3000 + 100},
-        HandOverCase{"ACopyThatEndsBeforeItAnswersLeavesThisOneRunning", Normal, Running{Normal, Never, 500},
+        HandOverCase{"ACopyThatEndsBeforeItAnswersLeavesThisOneRunning", Normal, User, Running{Normal, Never, 500},
                      StartDecision::Run, {}, 500},
-        HandOverCase{"AnElevatedCopyThatEndsMeanwhileLeavesThisOneRunning", Normal,
+        HandOverCase{"AnElevatedCopyThatEndsMeanwhileLeavesThisOneRunning", Normal, User,
                      Running{Elevated, Never, 1000}, StartDecision::Run, {}, 1000 + 100},
-        HandOverCase{"ACopyThatNeverAnswersIsNotJoinedByASecond", Normal, Running{Normal, Never},
-                     StartDecision::Exit, {}, 10000 + 100}),
+        HandOverCase{"ACopyThatNeverAnswersIsNotJoinedByASecond", Normal, User, Running{Normal, Never},
+                     StartDecision::Exit, {}, 10000 + 100},
+        // Two ways of starting it at log-on: the second copy leaves the window hidden.
+        HandOverCase{"ALogOnStartLeavesACopyOfTheSameRightsHidden", Normal, LogOn, Running{}, StartDecision::Exit, {},
+                     0},
+        HandOverCase{"ALogOnStartLeavesAnElevatedCopyHidden", Normal, LogOn, elevated(), StartDecision::Exit, {}, 0},
+        HandOverCase{"ALogOnStartWaitsForACopyStillStartingAndLeavesItHidden", Normal, LogOn,
+                     Running{Normal, 3000}, StartDecision::Exit, {}, 3000 + 100},
+        HandOverCase{"AnElevatedLogOnStartStillTakesOverFromANormalCopy", Elevated, LogOn, Running{},
+                     StartDecision::Run, {"end"}, 300},
+        HandOverCase{"AnElevatedLogOnStartThatCannotEndANormalCopyLeavesItHidden", Elevated, LogOn,
+                     Running{Normal, 0, Never, false, true, false}, StartDecision::Exit,
+                     {"end", "end for good refused", "take back"}, 10000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,11 @@ namespace wintest::texts {
 inline const std::string Connect = "\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE8\xF2\xFC"; // Подключить
 inline const std::string Disconnect = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC"; // Отключить
 inline const std::string ErrorCaption = "\xCE\xF8\xE8\xE1\xEA\xE0";         // Ошибка
+// The installer's first page, for an administrator: "Установить для всех
+// пользователей этого компьютера (в Program Files)"
+inline const std::string InstallForAllUsers =
+    "\xD3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC \xE4\xEB\xFF \xE2\xF1\xE5\xF5 \xEF\xEE\xEB\xFC\xE7\xEE\xE2\xE0\xF2\xE5\xEB\xE5\xE9 "
+    "\xFD\xF2\xEE\xE3\xEE \xEA\xEE\xEC\xEF\xFC\xFE\xF2\xE5\xF0\xE0 (\xE2 Program Files)";
 
 // The box of a port that does not open: "Не могу подключиться к порту
 // "<port>".", then "Либо порт занят, либо неправильно указаны параметры

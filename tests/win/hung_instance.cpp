@@ -1,4 +1,5 @@
 #include "tests/win/hung_instance.h"
+#include "shell/win32/end_request.h"
 
 namespace wintest {
 
@@ -8,7 +9,7 @@ constexpr wchar_t ClassName[] = L"TavrinoInstance";
 
 LRESULT CALLBACK ignoreClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CLOSE) return 0;
+    if (message == WM_CLOSE || message == shell::EndRequestMessage) return 0;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -16,6 +17,11 @@ LRESULT CALLBACK obeyClose(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 {
     if (message == WM_CLOSE) {
         PostQuitMessage(0);
+        return 0;
+    }
+    // As the real copy takes the installer's request: only while it stands.
+    if (message == shell::EndRequestMessage) {
+        if (shell::takeEndRequest(wParam, lParam)) PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

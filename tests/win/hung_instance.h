@@ -2,7 +2,8 @@
 // A Tavrino that hangs, as the installer and the uninstaller meet it: the
 // instance window of an exe (class "TavrinoInstance", titled with the exe's
 // long path). Hung, it ignores every request to close; otherwise a close
-// request quits its thread's message loop, as the real copy's exit does.
+// request, or an end request that still stands, quits its thread's message
+// loop, as the real copy's exit does.
 #include <windows.h>
 #include <string>
 

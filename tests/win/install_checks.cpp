@@ -29,36 +29,51 @@ std::wstring knownFolder(REFKNOWNFOLDERID folder)
     return result;
 }
 
-std::wstring shortcutTarget(const std::wstring& link)
+namespace {
+
+// A field of a .lnk read through the shell's ShellLink object.
+template <typename Read> std::wstring fromShortcut(const std::wstring& link, Read read)
 {
     const bool initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    std::wstring target;
+    std::wstring value;
     IShellLinkW* shellLink = nullptr;
     if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                    reinterpret_cast<void**>(&shellLink)))) {
         IPersistFile* file = nullptr;
         if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            wchar_t path[MAX_PATH] = {};
-            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) &&
-                SUCCEEDED(shellLink->GetPath(path, MAX_PATH, nullptr, 0)))
-                target = path;
+            wchar_t text[MAX_PATH] = {};
+            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) && SUCCEEDED(read(*shellLink, text))) value = text;
             file->Release();
         }
         shellLink->Release();
     }
     if (initialized) CoUninitialize();
-    return target;
+    return value;
+}
+
+} // namespace
+
+std::wstring shortcutTarget(const std::wstring& link)
+{
+    return fromShortcut(link, [](IShellLinkW& shortcut, wchar_t* text) {
+        return shortcut.GetPath(text, MAX_PATH, nullptr, 0);
+    });
+}
+
+std::wstring shortcutArguments(const std::wstring& link)
+{
+    return fromShortcut(link, [](IShellLinkW& shortcut, wchar_t* text) { return shortcut.GetArguments(text, MAX_PATH); });
 }
 
 namespace {
 
-std::optional<std::vector<BYTE>> registryValue(const std::wstring& key, const wchar_t* name, DWORD type)
+std::optional<std::vector<BYTE>> registryValue(HKEY root, const std::wstring& key, const wchar_t* name, DWORD type)
 {
     DWORD size = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, type, nullptr, nullptr, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(root, key.c_str(), name, type, nullptr, nullptr, &size) != ERROR_SUCCESS)
         return std::nullopt;
     std::vector<BYTE> data(size);
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, type, nullptr, data.data(), &size) != ERROR_SUCCESS)
+    if (RegGetValueW(root, key.c_str(), name, type, nullptr, data.data(), &size) != ERROR_SUCCESS)
         return std::nullopt;
     data.resize(size);
     return data;
@@ -66,24 +81,24 @@ std::optional<std::vector<BYTE>> registryValue(const std::wstring& key, const wc
 
 } // namespace
 
-std::optional<std::wstring> registryText(const std::wstring& key, const wchar_t* name)
+std::optional<std::wstring> registryText(const std::wstring& key, const wchar_t* name, HKEY root)
 {
-    const auto data = registryValue(key, name, RRF_RT_REG_SZ);
+    const auto data = registryValue(root, key, name, RRF_RT_REG_SZ);
     if (!data) return std::nullopt;
     return std::wstring(reinterpret_cast<const wchar_t*>(data->data()));
 }
 
 std::optional<DWORD> registryNumber(const std::wstring& key, const wchar_t* name)
 {
-    const auto data = registryValue(key, name, RRF_RT_REG_DWORD);
+    const auto data = registryValue(HKEY_CURRENT_USER, key, name, RRF_RT_REG_DWORD);
     if (!data || data->size() != sizeof(DWORD)) return std::nullopt;
     return *reinterpret_cast<const DWORD*>(data->data());
 }
 
-bool registryKeyExists(const std::wstring& key)
+bool registryKeyExists(const std::wstring& key, HKEY root)
 {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
     RegCloseKey(opened);
     return true;
 }

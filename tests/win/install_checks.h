@@ -19,11 +19,14 @@ std::wstring knownFolder(REFKNOWNFOLDERID folder);
 
 // The file a .lnk points at; empty if it cannot be read.
 std::wstring shortcutTarget(const std::wstring& link);
+// The command-line arguments it passes; empty if none or unreadable.
+std::wstring shortcutArguments(const std::wstring& link);
 
-// Values under HKEY_CURRENT_USER.
-std::optional<std::wstring> registryText(const std::wstring& key, const wchar_t* name);
+// Values under HKEY_CURRENT_USER, or another root.
+std::optional<std::wstring> registryText(const std::wstring& key, const wchar_t* name,
+                                         HKEY root = HKEY_CURRENT_USER);
 std::optional<DWORD> registryNumber(const std::wstring& key, const wchar_t* name);
-bool registryKeyExists(const std::wstring& key);
+bool registryKeyExists(const std::wstring& key, HKEY root = HKEY_CURRENT_USER);
 
 // Starts a command line and waits for its exit code; none on time-out.
 std::optional<DWORD> runAndWait(std::wstring commandLine, unsigned timeoutMs = 60000);

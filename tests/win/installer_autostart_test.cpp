@@ -68,6 +68,8 @@ TEST_F(AutostartPage, OfAnUpgradeShowsTheEarlierChoice)
     HWND wizard = findProcessWindow(installer.id, L"#32770", 20000);
     ASSERT_NE(wizard, nullptr);
     // The folder page of an upgrade shows the folder of the install before, with a closing backslash.
+    // Wine runs it as an administrator, who is asked first whether it is for all users.
+    ASSERT_TRUE(nextFrom(wizard, texts::InstallForAllUsers)) << "the page of the per-machine choice";
     ASSERT_TRUE(nextFrom(wizard, platform::win32::fromWide(defaultFolder + L"\\"))) << "the folder page";
     HWND autostart = shownControl(wizard, AutostartText);
     ASSERT_NE(autostart, nullptr);

@@ -3,7 +3,9 @@
 // end it once the installer had given up, and one that never obeys. The
 // installer ends it for good after its 15 s and starts the new copy; only a
 // copy that cannot be ended at all (its process refuses, as an elevated one
-// refuses the user's installer) makes it give up with exit code 3.
+// refuses the user's installer) makes it give up with exit code 3, and then
+// its request to end is taken back: the copy, busy still, runs on once it is
+// free again, as the installer said it would.
 #include "tests/win/installer_fixture.h"
 
 namespace {
@@ -73,6 +75,27 @@ TEST_F(UnendingCopy, MakesTheUpgradeGiveUpWithCode3AndReplaceNothing)
     EXPECT_EQ(exitCodeAfter(copy.handle.get(), 0), std::nullopt) << "it runs on";
     EXPECT_EQ(processOf(instanceWindow(exe, 0)), copy.id) << "and no second copy was started";
     EXPECT_EQ(fileBytes(defaultFolder + L"\\Tavrino.prm"), settingsBefore) << "the given settings were not put in";
+}
+
+} // namespace
+
+namespace {
+
+class UnendingBusyCopy : public RunningCopyTest {};
+
+TEST_F(UnendingBusyCopy, RunsOnAfterTheUpgradeGaveUp)
+{
+    installAndRunInstead(L"busy 20000 guarded");
+    const ULONGLONG started = GetTickCount64();
+
+    EXPECT_EQ(runSetup(L"/S"), std::optional<DWORD>(3));
+
+    // Free again at 20 s, it would take a request still queued and end.
+    const ULONGLONG free = started + 20000 + 3000;
+    const ULONGLONG now = GetTickCount64();
+    EXPECT_EQ(exitCodeAfter(copy.handle.get(), now < free ? static_cast<unsigned>(free - now) : 0), std::nullopt)
+        << "it runs on";
+    EXPECT_EQ(processOf(instanceWindow(exe, 0)), copy.id);
 }
 
 } // namespace

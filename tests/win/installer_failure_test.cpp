@@ -78,6 +78,8 @@ TEST_F(FailedUpgradeByHand, AbortOnTheFileBoxEndsWithCode4AndStartsTheEndedCopyA
     HWND wizard = findProcessWindow(installer.id, L"#32770", 20000);
     ASSERT_NE(wizard, nullptr);
     // The folder page of an upgrade shows the folder of the install before, with a closing backslash.
+    // Wine runs it as an administrator, who is asked first whether it is for all users.
+    ASSERT_TRUE(nextFrom(wizard, texts::InstallForAllUsers)) << "the page of the per-machine choice";
     ASSERT_TRUE(nextFrom(wizard, platform::win32::fromWide(defaultFolder + L"\\"))) << "the folder page";
     // "Запускать Tavrino при входе в систему": the page of the two tick boxes.
     ASSERT_TRUE(nextFrom(wizard, "\xC7\xE0\xEF\xF3\xF1\xEA\xE0\xF2\xFC Tavrino \xEF\xF0\xE8 \xE2\xF5\xEE\xE4\xE5 "

@@ -60,7 +60,7 @@ TEST_P(MovedUpgrade, EndsTheOldCopyTakesItsPlaceAndLeavesOneInstall)
     }
 
     const std::wstring exe = NewFolder + L"\\Tavrino.exe";
-    EXPECT_EQ(folderContents(NewFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+    EXPECT_EQ(folderContents(NewFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"copy_control.exe", L"uninstall.exe"}));
     EXPECT_EQ(fileBytes(NewFolder + L"\\Tavrino.prm"), *c.expectedSettings);
     EXPECT_EQ(registryText(UninstallKey, L"InstallLocation"), NewFolder);
     EXPECT_EQ(registryText(UninstallKey, L"UninstallString"), L"\"" + NewFolder + L"\\uninstall.exe\"");

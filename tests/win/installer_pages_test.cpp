@@ -71,11 +71,17 @@ protected:
 TEST_F(InstallerPages, LeadFromTheFolderThroughTheTwoTickBoxesToTheFinish)
 {
     const std::string version = ProjectVersion;
-    // "Установка Tavrino <version> ", the space standing for the page's empty subcaption
-    EXPECT_EQ(windowText(main), "\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE0 Tavrino " + version + " ");
+    // Wine runs it as an administrator, who is asked first; per user unless ticked.
+    HWND allUsers = waitForControl(L"Button", texts::InstallForAllUsers);
+    ASSERT_NE(allUsers, nullptr);
+    EXPECT_EQ(SendMessageW(allUsers, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    screenshot("0-for-whom");
+    ASSERT_TRUE(nextFrom(main, texts::InstallForAllUsers));
 
     ASSERT_NE(waitForControl(L"Edit", platform::win32::fromWide(defaultFolder)), nullptr)
         << "the folder page offers the per-user folder";
+    // "Установка Tavrino <version> ", the space standing for the page's empty subcaption
+    EXPECT_EQ(windowText(main), "\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE0 Tavrino " + version + " ");
     screenshot("1-folder");
     ASSERT_TRUE(nextFrom(main, platform::win32::fromWide(defaultFolder)));
 

@@ -23,7 +23,7 @@ TEST_F(SilentInstall, PutsTheProgramItsShortcutsAndItsUninstallEntryInPlaceAndSt
 
     const std::wstring exe = defaultFolder + L"\\Tavrino.exe";
     EXPECT_EQ(folderContents(defaultFolder),
-              (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+              (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"copy_control.exe", L"uninstall.exe"}));
     EXPECT_EQ(fileBytes(exe), fileBytes(programDirectory() + L"Tavrino.exe")) << "the built program";
     EXPECT_EQ(shortcutTarget(menuLink), exe);
     EXPECT_EQ(shortcutTarget(startupLink), exe);
@@ -193,7 +193,7 @@ TEST_F(Options, DInstallsIntoTheGivenFolder)
     const std::wstring folder = L"C:\\Kassa\\Tavrino program";
     foldersUsed.push_back(folder);
     ASSERT_EQ(install(L"/S " + tillPrm() + L" /D=" + folder, folder), std::optional<DWORD>(0));
-    EXPECT_EQ(folderContents(folder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+    EXPECT_EQ(folderContents(folder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"copy_control.exe", L"uninstall.exe"}));
     EXPECT_EQ(registryText(UninstallKey, L"InstallLocation"), folder);
     EXPECT_EQ(shortcutTarget(menuLink), folder + L"\\Tavrino.exe");
     EXPECT_NE(connectedForm(folder), nullptr) << "finds its settings in that folder";
@@ -209,7 +209,7 @@ TEST_F(Options, EstimatedSizeCountsTheInstalledFilesNotTheShopsDataBesideThem)
     ASSERT_EQ(install(L"/S " + tillPrm() + L" /D=" + folder, folder), std::optional<DWORD>(0));
 
     std::size_t installedBytes = 0;
-    for (const wchar_t* name : {L"Tavrino.exe", L"uninstall.exe", L"Tavrino.prm"}) {
+    for (const wchar_t* name : {L"Tavrino.exe", L"uninstall.exe", L"copy_control.exe", L"Tavrino.prm"}) {
         const auto bytes = fileBytes(folder + L"\\" + name);
         ASSERT_TRUE(bytes.has_value()) << "installed: " << platform::win32::fromWide(name);
         installedBytes += bytes->size();

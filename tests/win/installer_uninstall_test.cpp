@@ -64,7 +64,7 @@ TEST_F(SilentUninstall, FollowedAtOnceByAnInstallLeavesAWholeInstall)
     ASSERT_EQ(runQuietUninstall(), std::optional<DWORD>(0));
     ASSERT_EQ(install(L"/S"), std::optional<DWORD>(0));
 
-    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"copy_control.exe", L"uninstall.exe"}));
     EXPECT_TRUE(registryKeyExists(UninstallKey));
     ASSERT_NE(connectedForm(defaultFolder), nullptr);
     expectRelaysAScan();
@@ -91,7 +91,7 @@ TEST_F(SilentUninstall, FollowedAtOnceByAnInstallWhileAScannerHoldsTheUninstalle
     held.reset();
     ASSERT_EQ(exitCodeAfter(installer.handle.get(), 60000), std::optional<DWORD>(0));
 
-    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"copy_control.exe", L"uninstall.exe"}));
     EXPECT_TRUE(registryKeyExists(UninstallKey));
     EXPECT_NE(connectedForm(defaultFolder), nullptr);
 }
@@ -105,10 +105,30 @@ TEST_F(SilentUninstall, ReturnsCode3AndKeepsTheInstallWhenTheRunningCopyDoesNotE
 
     EXPECT_EQ(runQuietUninstall(), std::optional<DWORD>(3));
 
-    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"uninstall.exe"}));
+    EXPECT_EQ(folderContents(defaultFolder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"copy_control.exe", L"uninstall.exe"}));
     EXPECT_EQ(registryText(UninstallKey, L"InstallLocation"), defaultFolder);
     EXPECT_EQ(shortcutTarget(menuLink), exe);
     EXPECT_EQ(shortcutTarget(startupLink), exe);
+}
+
+// Its request to end is taken back: free again at 20 s, the copy would take
+// one still queued and end, after the uninstaller said it runs on.
+TEST_F(SilentUninstall, ReturnsCode3AndACopyBusyFor20sRunsOn)
+{
+    ASSERT_EQ(install(L"/S " + tillPrm()), std::optional<DWORD>(0));
+    ASSERT_EQ(endTavrino(exe), std::optional<DWORD>(0));
+    const auto busy = startProcess(L"\"" + programDirectory() + L"hung_copy.exe\" \"" + exe + L"\" busy 20000");
+    ASSERT_NE(instanceWindow(exe, 20000), nullptr);
+    const ULONGLONG started = GetTickCount64();
+
+    EXPECT_EQ(runQuietUninstall(), std::optional<DWORD>(3));
+
+    const ULONGLONG free = started + 20000 + 3000;
+    const ULONGLONG now = GetTickCount64();
+    EXPECT_EQ(exitCodeAfter(busy.handle.get(), now < free ? static_cast<unsigned>(free - now) : 0), std::nullopt)
+        << "it runs on";
+    EXPECT_TRUE(exists(exe));
+    TerminateProcess(busy.handle.get(), 0);
 }
 
 TEST_F(SilentUninstall, ReturnsCode4AndStartsTheCopyAgainWhenTheExeCannotBeRemoved)

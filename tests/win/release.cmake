@@ -8,15 +8,16 @@ endif()
 
 add_executable(release_test installer_test.cpp installer_pages_test.cpp installer_failure_test.cpp
                installer_move_test.cpp installer_autostart_test.cpp installer_uninstall_test.cpp
-               installer_prm_test.cpp installer_account_test.cpp installer_busy_copy_test.cpp unpacked_test.cpp
-               install_checks.cpp hung_instance.cpp)
+               installer_prm_test.cpp installer_account_test.cpp installer_busy_copy_test.cpp installer_log_on_test.cpp installer_all_users_test.cpp
+               unpacked_test.cpp
+               install_checks.cpp hung_instance.cpp ${PROJECT_SOURCE_DIR}/shell/win32/end_request.cpp)
 target_link_libraries(release_test PRIVATE win_test_support GTest::gtest_main ole32 shell32 uuid advapi32)
 target_compile_definitions(release_test PRIVATE TAVRINO_PROJECT_VERSION="${PROJECT_VERSION}")
 set_target_properties(release_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_DIR})
 add_dependencies(release_test Tavrino target_window hung_copy release_artefacts)
 
 # A busy, hung or unendable Tavrino in a process of its own, for the installer to end.
-add_executable(hung_copy WIN32 hung_copy.cpp hung_instance.cpp)
+add_executable(hung_copy WIN32 hung_copy.cpp hung_instance.cpp ${PROJECT_SOURCE_DIR}/shell/win32/end_request.cpp)
 target_include_directories(hung_copy PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(hung_copy PRIVATE advapi32 shell32)
 if(NOT MSVC)
@@ -27,7 +28,7 @@ set_target_properties(hung_copy PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WIN_TEST_D
 set(fresh_prefix bash ${PROJECT_SOURCE_DIR}/tests/wine/with_fresh_prefix.sh)
 set(install_suites SilentInstall Prm PrmUnreadable PrmCopy PrmUtf8 Upgrade FailedUpgrade FailedUpgradeByHand
                    MovedUpgrade Autostart AutostartPage Options Uninstall SilentUninstall OtherCopy InstallerPages
-                   BusyCopy UnendingCopy)
+                   BusyCopy UnendingCopy UnendingBusyCopy LogOn AllUsers)
 foreach(suite ${install_suites})
   add_test(NAME wine.install.${suite}
            COMMAND ${fresh_prefix} ${CABLE_7_8} wine $<TARGET_FILE:release_test> --gtest_filter=${suite}.*:*/${suite}.*
