@@ -124,7 +124,7 @@ TEST_F(MsiInstall, PutsTheProgramItsStartAtLogOnAndItsUninstallEntryInPlace)
     EXPECT_EQ(folderContents(folder), (std::vector<std::wstring>{L"Tavrino.exe", L"Tavrino.prm", L"copy_control.exe"}));
     EXPECT_EQ(fileBytes(exe), fileBytes(programDirectory() + L"Tavrino.exe")) << "the built program";
     EXPECT_EQ(fileBytes(folder + L"\\Tavrino.prm"), settings);
-    EXPECT_EQ(machineText(RunKey, L"Tavrino"), L"\"" + exe + L"\"") << "for every user";
+    EXPECT_EQ(machineText(RunKey, L"Tavrino"), L"\"" + exe + L"\" /logon") << "for every user";
 
     const auto products = installedProducts();
     ASSERT_EQ(products.size(), 1u);
@@ -211,13 +211,13 @@ TEST_F(MsiUpgrade, OverARunningCopyKeepsItsSettingsAndStartsTheNewOne)
     EXPECT_NE(products[0], older[0]) << "each version has its own ProductCode";
     EXPECT_EQ(machineText(UninstallRoot + products[0], L"DisplayVersion"), wide(ProjectVersion));
     EXPECT_FALSE(machineKeyExists(UninstallRoot + older[0]));
-    EXPECT_EQ(machineText(RunKey, L"Tavrino"), L"\"" + exe + L"\"");
+    EXPECT_EQ(machineText(RunKey, L"Tavrino"), L"\"" + exe + L"\" /logon");
 }
 
 TEST_F(MsiUpgrade, TakesTheStartAtLogOnFromTheNewDeployment)
 {
     ASSERT_EQ(installMsi(olderMsi), std::optional<DWORD>(0));
-    ASSERT_EQ(machineText(RunKey, L"Tavrino"), L"\"" + exe + L"\"");
+    ASSERT_EQ(machineText(RunKey, L"Tavrino"), L"\"" + exe + L"\" /logon");
 
     ASSERT_EQ(installMsi(msi, L"AUTOSTART=0"), std::optional<DWORD>(0));
     EXPECT_EQ(machineText(RunKey, L"Tavrino"), std::nullopt) << "the older version's start at log-on went with it";
