@@ -27,6 +27,8 @@ NSIS_RETURN_CODES = [
     (2, "invalidParameter"),  # the /PRM= file cannot be read
     (3, "packageInUse"),  # a running Tavrino could not be ended
     (4, "fileInUse"),  # a file could not be written
+    (6, "packageInUse"),  # an administrator's copy from a folder users can change was left running
+    (7, "blockedByPolicy"),  # the installer's helper may not run (AppLocker, SRP)
 ]
 
 
