@@ -22,6 +22,7 @@
 #include "shell/qt/sleep_watch.h"
 #include "shell/qt/tray_icon.h"
 #include <QMenu>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <chrono>
@@ -66,6 +67,7 @@ public:
     std::string caption() const override;
     void setCaption(const std::string& caption) override;
     void show(const std::string& text, const std::string& caption, unsigned flags) override;
+    void closeBox() override;
     void warn(const std::string& title, const std::string& text) override;
     void inform(const std::string& title, const std::string& text) override;
 
@@ -118,6 +120,8 @@ private:
     EndingSignals endingSignals_{application::guardedSlot([this] { endOnSignal(); })};
     Startup startup_;
     bool shownBefore_ = false;
+    // The warning box while show waits on it.
+    QMessageBox* box_ = nullptr;
     bool ending_ = false;
     bool ended_ = false;
 
