@@ -1,9 +1,10 @@
 // A scanner that is not there when the Linux Tavrino starts: its warning box
 // comes once, and once the scanner is plugged in the port opens without a
-// click. In an X session with openbox and trayer; a pty is the scanner.
+// click, whether the box was answered or is still up. In an X session with openbox and trayer; a pty is the scanner.
 #include "tests/linux/logger_process.h"
 #include "tests/linux/tavrino_run.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -31,6 +32,29 @@ TEST(ScannerAtStartUp, PluggedInAfterTheBoxItOpensWithoutAClick)
     run.plugScanner();
     ASSERT_TRUE(waitUntil([&] { return run.portOpen(); }, 10s)) << "no click";
     EXPECT_EQ(screen.findByTitle(ErrorCaption, run.pid()), 0u) << "no second box";
+    ASSERT_TRUE(waitUntil([&] { return screen.activeWindow() == till.window(); }));
+    run.scan("5\r");
+    EXPECT_EQ(till.waitForKeys(2), (std::vector<std::string>{"5", "Return"}));
+}
+
+// Nobody answers the box: it may stand behind a full-screen till program.
+TEST(ScannerAtStartUp, PluggedInWhileTheBoxIsUpTheBoxGoesByItself)
+{
+    tests::TestScreen screen;
+    tests::TavrinoRun run;
+    run.writeSettings({{"ComPort", run.tavrinoEnd()}, {"BaudRate", "9600"}, {DelayEntry, "10"}});
+    run.start();
+    tests::WindowId box = 0;
+    ASSERT_TRUE(waitUntil([&] { return (box = screen.findByTitle(ErrorCaption, run.pid())) != 0; }, 10s))
+        << run.standardError();
+    std::this_thread::sleep_for(2500ms); // past a retry, which fails
+    EXPECT_NE(screen.findByTitle(ErrorCaption, run.pid()), 0u) << "a retry that fails leaves the box up";
+
+    run.plugScanner();
+    ASSERT_TRUE(waitUntil([&] { return run.portOpen(); }, 20s)) << "the box is not answered";
+    EXPECT_TRUE(waitUntil([&] { return screen.findByTitle(ErrorCaption, run.pid()) == 0; }, 10s)) << "the box went";
+
+    tests::LoggerProcess till(run.folder(), {"till"});
     ASSERT_TRUE(waitUntil([&] { return screen.activeWindow() == till.window(); }));
     run.scan("5\r");
     EXPECT_EQ(till.waitForKeys(2), (std::vector<std::string>{"5", "Return"}));
