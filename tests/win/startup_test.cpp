@@ -125,4 +125,26 @@ TEST_F(ScannerNotThereAtStartUp, TheBoxComesOnceAndThePortOpensWithoutAClickWhen
     EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x37, 0x0D}));
 }
 
+// The box may stand behind a full-screen till program where nobody sees it.
+TEST_F(ScannerNotThereAtStartUp, ABoxNobodyAnswersGoesByItselfWhenThePortIsPluggedIn)
+{
+    cable.unplug();
+    app.start();
+    const auto box = app.waitForBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, wintest::texts::cannotConnect("COM7"));
+    wintest::pumpMessages(2500); // past a retry, which fails
+    EXPECT_TRUE(IsWindow(box->handle)) << "a retry that fails leaves the box up";
+
+    cable.plugIn();
+    ASSERT_TRUE(app.waitUntilConnected(30000)) << "the box is not answered";
+    EXPECT_TRUE(wintest::waitFor([&] { return IsWindow(box->handle) == FALSE; }, 10000)) << "the box went";
+    EXPECT_TRUE(app.noBoxFor(1000));
+
+    wintest::TargetWindow target(L"Scan Receiver");
+    wintest::Scanner().send("7\r");
+    EXPECT_TRUE(target.waitForCount("keydown", 2));
+    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x37, 0x0D}));
+}
+
 } // namespace
