@@ -22,8 +22,12 @@ public:
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    // Application-modal; returns once the user has answered.
+    // Application-modal; returns once the user has answered, or once close
+    // was called while it was up.
     virtual void show(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // Takes the box that show waits on away, as its OK would; nothing when
+    // none is up.
+    virtual void closeBox() = 0;
 };
 
 } // namespace platform

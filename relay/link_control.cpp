@@ -67,11 +67,18 @@ bool LinkControl::openLink(bool reportFailure)
     if (reportFailure ? port_.Open() : port_.Reopen()) {
         button_.setCaption(texts::Disconnect);
         tray_.setAnimate(true);
+        if (boxUp_) boxes_.closeBox();
         return true;
     }
     if (reportFailure) {
         std::string message = cannotConnectMessage(portText);
         if (const std::string advice = port_.FailureAdvice(); !advice.empty()) message += "\r\n" + advice;
+        // The box's own loop runs the retries meanwhile.
+        struct BoxUp {
+            bool& up;
+            explicit BoxUp(bool& flag) : up(flag) { up = true; }
+            ~BoxUp() { up = false; }
+        } boxUp(boxUp_);
         boxes_.show(message, texts::Error, WarningBoxFlags);
     }
     return false;

@@ -35,8 +35,9 @@ public:
     // The port's handle failed while open: show the closed state.
     void connectionLost();
     // Opens as a click on "Подключить" would, but only the device that was
-    // open last under that name, and a failure shows nothing. True when the
-    // port is open afterwards.
+    // open last under that name, and a failure shows nothing. An open while
+    // the warning box is up takes the box away, its warning being out of
+    // date. True when the port is open afterwards.
     bool reopenQuietly();
 
 private:
@@ -48,6 +49,7 @@ private:
     platform::ConnectButton& button_;
     platform::TrayAnimation& tray_;
     platform::MessageBoxes& boxes_;
+    bool boxUp_ = false;
 };
 
 } // namespace relay

@@ -26,8 +26,9 @@ Reconnect::Reconnect(LinkControl& link, const LiveSettings& settings, platform::
 
 void Reconnect::connectAtStartUp()
 {
+    startRetrying();
     link_.toggle();
-    if (!link_.isOpen()) startRetrying();
+    if (link_.isOpen()) stop();
 }
 
 void Reconnect::connectionLost()

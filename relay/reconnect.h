@@ -34,7 +34,9 @@ public:
               platform::Clock& clock, platform::Notifier& notifier);
 
     // The automatic connect at start-up: as a click, with its warning box,
-    // and when the port does not open, quiet retries after the box.
+    // and when the port does not open, quiet retries that run while the box
+    // is up (nobody may answer it: it can stand behind a full-screen till
+    // program) and go on after its OK.
     void connectAtStartUp();
     // The open port failed: show the closed state and start retrying.
     void connectionLost();

@@ -242,7 +242,14 @@ void TfrmTavrino::show(const std::string& text, const std::string& caption, unsi
                     isVisible() ? this : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    box_ = &box;
     box.exec();
+    box_ = nullptr;
+}
+
+void TfrmTavrino::closeBox()
+{
+    if (box_ != nullptr) box_->done(QMessageBox::Ok);
 }
 
 void TfrmTavrino::warn(const std::string& title, const std::string& text)

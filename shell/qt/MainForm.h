@@ -23,6 +23,7 @@
 #include "shell/qt/sleep_watch.h"
 #include "shell/qt/tray_icon.h"
 #include <QMenu>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <chrono>
@@ -67,6 +68,7 @@ public:
     std::string caption() const override;
     void setCaption(const std::string& caption) override;
     void show(const std::string& text, const std::string& caption, unsigned flags) override;
+    void closeBox() override;
     void warn(const std::string& title, const std::string& text) override;
     void inform(const std::string& title, const std::string& text) override;
 
@@ -120,6 +122,8 @@ private:
     EndingSignals endingSignals_{application::guardedSlot([this] { endOnSignal(); })};
     Startup startup_;
     bool shownBefore_ = false;
+    // The warning box while show waits on it.
+    QMessageBox* box_ = nullptr;
     bool ending_ = false;
     bool ended_ = false;
 

@@ -331,7 +331,34 @@ void TfrmTavrino::setCaption(const std::string& caption) { c::setText(btnConnect
 
 void TfrmTavrino::show(const std::string& text, const std::string& caption, unsigned flags)
 {
+    boxCaption_ = caption;
     MessageBoxW(handle(), toWide(text).c_str(), toWide(caption).c_str(), flags);
+    boxCaption_.reset();
+}
+
+void TfrmTavrino::closeBox()
+{
+    if (!boxCaption_) return;
+    // The box is a dialog of this thread owned by the window, with the
+    // caption it was shown with; its OK ends it as a click would.
+    struct Search {
+        HWND owner;
+        const std::string& caption;
+        HWND box = nullptr;
+    } search{handle(), *boxCaption_};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t className[16]{};
+            GetClassNameW(window, className, 16);
+            if (std::wcscmp(className, L"#32770") != 0 || GetWindow(window, GW_OWNER) != s.owner) return TRUE;
+            if (c::text(window) != s.caption) return TRUE;
+            s.box = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.box != nullptr) PostMessageW(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 void TfrmTavrino::warn(const std::string& title, const std::string& text)

@@ -25,6 +25,7 @@
 #include "shell/win32/tray_icon.h"
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace shell {
@@ -83,6 +84,7 @@ public:
     std::string caption() const override;
     void setCaption(const std::string& caption) override;
     void show(const std::string& text, const std::string& caption, unsigned flags) override;
+    void closeBox() override;
     void warn(const std::string& title, const std::string& text) override;
     void inform(const std::string& title, const std::string& text) override;
 
@@ -140,6 +142,8 @@ private:
     platform::win32::UniqueFont font_;
     ImageList connectGlyph_, saveGlyph_, hideGlyph_;
     bool shownBefore_ = false;
+    // The caption of the warning box while show waits on it.
+    std::optional<std::string> boxCaption_;
     std::unique_ptr<Startup> startup_;
 
     platform::win32::UniqueWindow window_;

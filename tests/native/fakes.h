@@ -314,7 +314,12 @@ public:
     void show(const std::string& text, const std::string& caption, unsigned flags) override
     {
         timeline_.push_back("box '" + text + "' '" + caption + "' " + hexByte(flags));
+        // What happens while the box is up, before anyone answers it.
+        if (whileBoxIsUp) whileBoxIsUp();
     }
+    void closeBox() override { timeline_.push_back("box closed"); }
+
+    std::function<void()> whileBoxIsUp;
 
 private:
     Timeline& timeline_;

@@ -413,6 +413,72 @@ TEST_F(StartUpConnect, AClickEndsTheRetrying)
     EXPECT_FALSE(reconnect.retrying());
 }
 
+// The scanner comes while the start-up box is up and nobody answers it (the
+// box may stand behind a full-screen till program all day).
+struct ArrivalCase {
+    const char* name;
+    void (*arrive)(relay::Reconnect& reconnect, fakes::Timer& timer);
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
+
+class StartUpBox : public LinkOnFakeTime, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(StartUpBox, RetriesRunWhileItIsUpAndAnOpenClosesIt)
+{
+    port.opens = false;
+    view.whileBoxIsUp = [&] {
+        view.whileBoxIsUp = nullptr;
+        timer.advance(2000);
+        EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "open fails"), 2) << "a retry with the box up";
+        port.opens = true;
+        GetParam().arrive(reconnect, timer);
+    };
+    reconnect.connectAtStartUp();
+
+    EXPECT_EQ(timeline, (Timeline{"baud 9600", "port name '\\\\.\\COM4'", "open fails", Com4Box,
+                                  "baud 9600", "port name '\\\\.\\COM4'", "open fails",
+                                  "baud 9600", "port name '\\\\.\\COM4'", "open ok",
+                                  "caption '" + Disconnect + "'", "animate on", "box closed"}));
+    EXPECT_FALSE(reconnect.retrying());
+    timeline.clear();
+    timer.advance(10000);
+    EXPECT_TRUE(timeline.empty()) << "no retry once open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PortComes, StartUpBox,
+    ::testing::Values(
+        ArrivalCase{"AtTheNextRetry", [](relay::Reconnect&, fakes::Timer& timer) { timer.advance(2000); }},
+        ArrivalCase{"AnnouncedBySystem", [](relay::Reconnect& reconnect, fakes::Timer&) {
+                        reconnect.portArrived("COM4");
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpConnect, AClickOnTheConnectButtonAfterTheBoxStillEndsTheRetrying)
+{
+    port.opens = false;
+    reconnect.connectAtStartUp(); // the box is answered with OK
+    timer.advance(2000);
+    ASSERT_TRUE(reconnect.retrying());
+    reconnect.connectClicked();
+    timeline.clear();
+    port.opens = true;
+    timer.advance(10000);
+    EXPECT_TRUE(timeline.empty());
+    EXPECT_EQ(view.caption(), Connect);
+}
+
+TEST_F(StartUpConnect, AClicksBoxIsNotClosedByAReopenAfterIt)
+{
+    port.opens = false;
+    reconnect.connectClicked(); // "Подключить" by hand, its box answered
+    port.opens = true;
+    reconnect.reopenNow(); // the till wakes from sleep
+    EXPECT_EQ(view.caption(), Disconnect);
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "box closed"), 0);
+}
+
 TEST_F(StartUpConnect, APortThatOpensAtOnceNeedsNoRetry)
 {
     reconnect.connectAtStartUp();

@@ -13,6 +13,8 @@
 #include "tests/win/till_settings.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -104,13 +106,26 @@ protected:
     TavrinoApp app{wintest::tillSettings(false)};
 
     void TearDown() override { cable.plugIn(); } // for the cases after this one
+
+    // Starts with the cable unplugged; the warning box, once it is shown.
+    std::optional<wintest::MessageBoxInfo> startUntilTheBox()
+    {
+        cable.unplug();
+        app.start();
+        return app.waitForBox();
+    }
+    // The keys that a scan of "7" and Enter gives the target.
+    static std::vector<int> keysOfAScan(wintest::TargetWindow& target)
+    {
+        wintest::Scanner().send("7\r");
+        target.waitForCount("keydown", 2);
+        return target.codes("keydown");
+    }
 };
 
 TEST_F(ScannerNotThereAtStartUp, TheBoxComesOnceAndThePortOpensWithoutAClickWhenItIsPluggedIn)
 {
-    cable.unplug();
-    app.start();
-    const auto box = app.waitForBox();
+    const auto box = startUntilTheBox();
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, wintest::texts::cannotConnect("COM7"));
     app.pressOk(*box);
@@ -120,9 +135,25 @@ TEST_F(ScannerNotThereAtStartUp, TheBoxComesOnceAndThePortOpensWithoutAClickWhen
     wintest::TargetWindow target(L"Scan Receiver");
     cable.plugIn();
     ASSERT_TRUE(app.waitUntilConnected(10000)) << "no click";
-    wintest::Scanner().send("7\r");
-    EXPECT_TRUE(target.waitForCount("keydown", 2));
-    EXPECT_EQ(target.codes("keydown"), (std::vector<int>{0x37, 0x0D}));
+    EXPECT_EQ(keysOfAScan(target), (std::vector<int>{0x37, 0x0D}));
+}
+
+// The box may stand behind a full-screen till program where nobody sees it.
+TEST_F(ScannerNotThereAtStartUp, ABoxNobodyAnswersGoesByItselfWhenThePortIsPluggedIn)
+{
+    const auto box = startUntilTheBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, wintest::texts::cannotConnect("COM7"));
+    wintest::pumpMessages(2500); // past a retry, which fails
+    EXPECT_TRUE(IsWindow(box->handle)) << "a retry that fails leaves the box up";
+
+    cable.plugIn();
+    ASSERT_TRUE(app.waitUntilConnected(30000)) << "the box is not answered";
+    EXPECT_TRUE(wintest::waitFor([&] { return IsWindow(box->handle) == FALSE; }, 10000)) << "the box went";
+    EXPECT_TRUE(app.noBoxFor(1000));
+
+    wintest::TargetWindow target(L"Scan Receiver");
+    EXPECT_EQ(keysOfAScan(target), (std::vector<int>{0x37, 0x0D}));
 }
 
 } // namespace
