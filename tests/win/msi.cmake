@@ -15,6 +15,8 @@ add_custom_command(OUTPUT ${older_msi}
   DEPENDS ${TAVRINO_MSI} ${PROJECT_SOURCE_DIR}/package/msi/msi.cmake
   COMMENT "Writing an older MSI for the upgrade tests")
 add_custom_target(older_msi DEPENDS ${older_msi})
+# The MSI is made in another folder: only a target dependency orders the two.
+add_dependencies(older_msi release_msi)
 
 add_executable(msi_test msi_test.cpp install_checks.cpp)
 target_link_libraries(msi_test PRIVATE win_test_support GTest::gtest_main ole32 shell32 uuid advapi32 msi)
