@@ -7,7 +7,10 @@ Elevation elevationOf(const TokenReading& token)
     if (!token.type) return Elevation::CannotTell;
     switch (*token.type) {
     case ElevationType::Limited: return Elevation::NotElevated;
-    case ElevationType::Default: return token.administrators ? Elevation::Elevated : Elevation::NotElevated;
+    // A token never split (UAC off, or a standard user): every program of
+    // this user already runs with the same rights, so a folder the user can
+    // change hands nobody rights they do not have.
+    case ElevationType::Default: return Elevation::NotElevated;
     case ElevationType::Full:
         // Unreadable twin: the token's own word stands.
         return token.linkedTokenLower.value_or(true) ? Elevation::Elevated : Elevation::CannotTell;

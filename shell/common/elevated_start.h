@@ -16,7 +16,6 @@ enum class ElevationType { Default, Full, Limited };
 
 struct TokenReading {
     std::optional<ElevationType> type; // nothing when it cannot be read
-    bool administrators = false;       // the Administrators group is enabled, not deny-only
     // The linked token has a lower integrity level than this one; nothing
     // when it cannot be read.
     std::optional<bool> linkedTokenLower;

@@ -23,16 +23,6 @@ std::optional<ElevationType> elevationType(HANDLE token)
     return std::nullopt;
 }
 
-bool administratorsEnabled()
-{
-    BYTE sid[SECURITY_MAX_SID_SIZE];
-    DWORD size = sizeof(sid);
-    if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &size)) return false;
-    BOOL member = FALSE;
-    // No token: the thread's own, or the process's, as it checks access.
-    return CheckTokenMembership(nullptr, sid, &member) && member;
-}
-
 std::optional<bool> linkedTokenLower(HANDLE token)
 {
     TOKEN_LINKED_TOKEN linked{};
@@ -54,7 +44,6 @@ TokenReading ownTokenReading()
     const UniqueHandle token(raw);
     TokenReading reading;
     reading.type = elevationType(token.get());
-    reading.administrators = administratorsEnabled();
     if (reading.type == ElevationType::Full) reading.linkedTokenLower = linkedTokenLower(token.get());
     return reading;
 }

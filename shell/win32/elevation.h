@@ -7,9 +7,8 @@
 
 namespace shell {
 
-// TokenElevationType, the Administrators group as CheckTokenMembership sees
-// it (enabled, not deny-only), and the integrity level of TokenLinkedToken
-// beside this token's.
+// TokenElevationType, and the integrity level of TokenLinkedToken beside
+// this token's.
 TokenReading ownTokenReading();
 
 class ExePlace final : public StartPlace {

@@ -38,13 +38,13 @@ const ObjectRights WineFolder{WineUser, {{allow(System, FullControl), allow(Wine
                                           allow(Everyone, ReadAndExecute)}}};
 const ObjectRights UsersMayModify{TrustedInstaller, {{allow(Administrators, FullControl), allow(Users, Modify)}}};
 
-const TokenReading StandardUser{ElevationType::Default, false, std::nullopt};
-const TokenReading FilteredAdministrator{ElevationType::Limited, false, true};
-const TokenReading UacElevated{ElevationType::Full, true, true};
-const TokenReading UacElevatedTwinUnread{ElevationType::Full, true, std::nullopt};
-const TokenReading AdministratorWithUacOff{ElevationType::Default, true, std::nullopt};
-const TokenReading WineToken{ElevationType::Full, true, false};
-const TokenReading Unreadable{std::nullopt, false, std::nullopt};
+const TokenReading StandardUser{ElevationType::Default, std::nullopt};
+const TokenReading FilteredAdministrator{ElevationType::Limited, true};
+const TokenReading UacElevated{ElevationType::Full, true};
+const TokenReading UacElevatedTwinUnread{ElevationType::Full, std::nullopt};
+const TokenReading AdministratorWithUacOff{ElevationType::Default, std::nullopt};
+const TokenReading WineToken{ElevationType::Full, false};
+const TokenReading Unreadable{std::nullopt, std::nullopt};
 
 class FakePlace final : public shell::StartPlace {
 public:
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"UacElevatedFromTheProfile", UacElevated, Profile, Profile, Refuse},
         StartCase{"UacElevatedWithoutItsTwinReadFromTheProfile", UacElevatedTwinUnread, Profile, Profile, Refuse},
         StartCase{"UacOffAdministratorFromProgramFiles", AdministratorWithUacOff, ProgramFiles, ProgramFiles, Start},
-        StartCase{"UacOffAdministratorFromTheProfile", AdministratorWithUacOff, Profile, Profile, Refuse},
+        StartCase{"UacOffAdministratorFromTheProfile", AdministratorWithUacOff, Profile, Profile, Start},
         StartCase{"ElevatedWithAnExeUsersMayModifyInProgramFiles", UacElevated, UsersMayModify, ProgramFiles, Refuse},
         StartCase{"ElevatedFromAFolderUsersMayModify", UacElevated, ProgramFiles, UsersMayModify, Refuse},
         StartCase{"ElevatedWithTheExeUnreadable", UacElevated, std::nullopt, ProgramFiles, Refuse},
