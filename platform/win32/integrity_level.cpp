@@ -4,6 +4,19 @@
 
 namespace platform::win32 {
 
+std::optional<DWORD> integrityLevelOfToken(HANDLE token)
+{
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    if (size < sizeof(TOKEN_MANDATORY_LABEL)) return std::nullopt;
+    std::vector<unsigned char> buffer(size);
+    if (!GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) return std::nullopt;
+    const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+    PSID sid = label->Label.Sid;
+    if (sid == nullptr || !IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0) return std::nullopt;
+    return *GetSidSubAuthority(sid, static_cast<DWORD>(*GetSidSubAuthorityCount(sid) - 1));
+}
+
 namespace {
 
 std::optional<DWORD> levelOfProcess(HANDLE process)
@@ -11,16 +24,7 @@ std::optional<DWORD> levelOfProcess(HANDLE process)
     HANDLE rawToken = nullptr;
     if (!OpenProcessToken(process, TOKEN_QUERY, &rawToken)) return std::nullopt;
     UniqueHandle token(rawToken);
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenIntegrityLevel, nullptr, 0, &size);
-    if (size < sizeof(TOKEN_MANDATORY_LABEL)) return std::nullopt;
-    std::vector<unsigned char> buffer(size);
-    if (!GetTokenInformation(token.get(), TokenIntegrityLevel, buffer.data(), size, &size))
-        return std::nullopt;
-    const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
-    PSID sid = label->Label.Sid;
-    if (sid == nullptr || !IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0) return std::nullopt;
-    return *GetSidSubAuthority(sid, static_cast<DWORD>(*GetSidSubAuthorityCount(sid) - 1));
+    return integrityLevelOfToken(token.get());
 }
 
 } // namespace

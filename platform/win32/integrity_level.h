@@ -9,6 +9,7 @@ namespace platform::win32 {
 // The level's RID (SECURITY_MANDATORY_MEDIUM_RID and so on); nothing when
 // the process or its token cannot be read.
 std::optional<DWORD> integrityLevelOf(DWORD processId);
+std::optional<DWORD> integrityLevelOfToken(HANDLE token); // needs TOKEN_QUERY
 std::optional<DWORD> ownIntegrityLevel();
 
 // Where that process's level stands beside this one's: below zero lower,

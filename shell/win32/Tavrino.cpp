@@ -4,6 +4,7 @@
 #include "platform/win32/text.h"
 #include "shell/win32/MainForm.h"
 #include "shell/win32/application.h"
+#include "shell/win32/elevation.h"
 #include "shell/win32/machine_install.h"
 #include "shell/common/captions.h"
 #include "shell/win32/single_instance.h"
@@ -37,6 +38,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // A per-user copy at log-on gives way to the machine's install.
     const shell::StartedBy started = startedBy();
     if (started == shell::StartedBy::LogOn && shell::machineInstallStartsAnother(exePath)) return 0;
+
+    // Elevated from a folder a standard user can change: whoever put his own
+    // exe there would have it run with these rights.
+    shell::ExePlace place(exePath);
+    if (shell::elevatedStart(shell::elevationOf(shell::ownTokenReading()), place) == shell::ElevatedStart::Refuse) {
+        MessageBoxW(nullptr, platform::win32::toWide(shell::UnsafeElevatedFolderText).c_str(),
+                    platform::win32::toWide(shell::captions::ApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
+        return 1;
+    }
 
     // Started again while it runs: the running copy shows its window instead.
     shell::SingleInstance instance(exePath);

@@ -22,7 +22,14 @@ std::string sidText(PSID sid)
     return platform::win32::fromWide(text.get());
 }
 
-// The owner and the access list of a file or folder; nothing when unreadable.
+bool changeable(const std::wstring& path)
+{
+    const auto rights = rightsOf(path);
+    return !rights || changeableByStandardUsers(*rights);
+}
+
+} // namespace
+
 std::optional<ObjectRights> rightsOf(const std::wstring& path)
 {
     PSID owner = nullptr;
@@ -59,14 +66,6 @@ std::wstring folderOf(const std::wstring& path)
     const auto slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
 }
-
-bool changeable(const std::wstring& path)
-{
-    const auto rights = rightsOf(path);
-    return !rights || changeableByStandardUsers(*rights);
-}
-
-} // namespace
 
 bool exeChangeableByStandardUsers(const std::wstring& exePath)
 {
