@@ -146,10 +146,8 @@ TEST(TextKeys, ACharacterOnTheLayoutIsTypedByItsKeyAndOneOffItAsUnicode)
     ASSERT_TRUE(caps.reached());
     wintest::pumpMessages(200);
     // Wine names every layout English: a layout with the letter ф is the
-    // Russian one. Asked of the window in front, whose layout the keys
-    // follow: under load this thread can still hold the layout of before.
-    const HKL frontLayout = GetKeyboardLayout(GetWindowThreadProcessId(target.window(), nullptr));
-    const WORD language = VkKeyScanExW(L'ф', frontLayout) == -1 ? LANG_ENGLISH : LANG_RUSSIAN;
+    // Russian one.
+    const WORD language = VkKeyScanW(L'ф') == -1 ? LANG_ENGLISH : LANG_RUSSIAN;
     Win32Desktop desktop;
     int ran = 0;
     for (const KeySequenceCase& c : KeySequences) {
