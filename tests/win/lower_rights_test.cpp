@@ -56,9 +56,11 @@ TEST(LowerRights, ALaterCopyAndAnInstallerReachTheInstanceWindow)
     EXPECT_TRUE(wintest::waitFor([&] { return shown; }, 3000));
     ASSERT_TRUE(uipi.postFromBelow(window->handle(), WM_CLOSE)) << "the close request is dropped";
     EXPECT_TRUE(wintest::waitFor([&] { return ended; }, 3000));
-    EXPECT_EQ(uipi.allowed,
-              (std::set<std::pair<HWND, UINT>>{{window->handle(), ShowSettingsMessage}, {window->handle(), WM_CLOSE}}))
-        << "those two only";
+    // The installer's end request, which it can take back (WM_APP + 2).
+    EXPECT_EQ(uipi.allowed, (std::set<std::pair<HWND, UINT>>{{window->handle(), ShowSettingsMessage},
+                                                            {window->handle(), WM_CLOSE},
+                                                            {window->handle(), WM_APP + 2}}))
+        << "those three only";
 }
 
 } // namespace

@@ -35,8 +35,9 @@ SIDE_BY_SIDE = {"comctl32.dll"}
 # grouped by that version; every one of them is older than Windows 10.
 IN_WINDOWS_10_1507 = {
     "advapi32.dll": {
-        "Windows XP": "GetSidSubAuthority GetSidSubAuthorityCount GetTokenInformation IsValidSid "
-                      "OpenProcessToken",
+        "Windows XP": "ConvertSidToStringSidW GetAce GetNamedSecurityInfoW GetSidSubAuthority "
+                      "GetSidSubAuthorityCount GetTokenInformation IsValidSid OpenProcessToken",
+        "Windows Vista": "RegGetValueW",
     },
     "comctl32.dll": {
         # ComCtl32 version 6, which the manifest asks for, came with Windows XP.
@@ -51,7 +52,8 @@ IN_WINDOWS_10_1507 = {
     "kernel32.dll": {
         "Windows 2000 Professional or Windows XP":
             "AddVectoredExceptionHandler ClearCommError CloseHandle CreateEventA CreateFileW CreateMutexW "
-            "CreateSemaphoreA DeleteCriticalSection DeleteFileW DuplicateHandle EnterCriticalSection "
+            "CreateSemaphoreA CreateSemaphoreW GetCommandLineW GetTickCount OpenSemaphoreW "
+            "QueryPerformanceCounter QueryPerformanceFrequency DeleteCriticalSection DeleteFileW DuplicateHandle EnterCriticalSection "
             "FlushFileBuffers FormatMessageW FreeLibrary GetCommState GetCurrentProcess GetCurrentProcessId "
             "GetCurrentThread GetCurrentThreadId GetFileAttributesW GetFileSizeEx GetHandleInformation "
             "GetLastError GetLongPathNameW GetModuleFileNameW GetModuleHandleW GetProcAddress "
@@ -65,7 +67,7 @@ IN_WINDOWS_10_1507 = {
             "SetUnhandledExceptionFilter SetWaitableTimer SetupComm Sleep SuspendThread TerminateProcess TlsAlloc "
             "TlsGetValue TlsSetValue TryEnterCriticalSection VirtualProtect VirtualQuery "
             "WaitForMultipleObjects WaitForSingleObject WideCharToMultiByte WriteFile lstrcmpiW",
-        "Windows Vista": "CreateWaitableTimerExW GetTickCount64 LCMapStringEx QueryFullProcessImageNameW",
+        "Windows Vista": "CompareStringOrdinal CreateWaitableTimerExW GetTickCount64 LCMapStringEx QueryFullProcessImageNameW",
         "Windows 8": "SetDefaultDllDirectories",
         # The exception handler of every x64 program's C code, in kernel32
         # since the first 64-bit Windows; it has no page of its own.
@@ -79,26 +81,26 @@ IN_WINDOWS_10_1507 = {
                         "_endthreadex _errno _fmode _initterm _onexit _read _setjmp _strdup _ultoa _wcmdln "
                         "abort calloc exit fprintf fputc fputs fputwc free fwprintf fwrite localeconv "
                         "longjmp malloc memchr memcmp memcpy memmove memset printf realloc signal strcmp "
-                        "strerror strlen strncmp vfprintf wcslen",
+                        "strerror strlen strncmp vfprintf wcscmp wcslen",
     },
     "shell32.dll": {
-        "Windows XP": "Shell_NotifyIconW",
+        "Windows XP": "CommandLineToArgvW Shell_NotifyIconW",
     },
     "user32.dll": {
         "Windows 2000 Professional or Windows XP":
             "AdjustWindowRectEx AllowSetForegroundWindow AppendMenuW AttachThreadInput CreateIconIndirect "
             "CreatePopupMenu CreateWindowExW DefWindowProcW DestroyIcon DestroyMenu DestroyWindow "
-            "DispatchMessageW EnumWindows FillRect FindWindowW GetAsyncKeyState GetClassNameW GetClientRect "
+            "DispatchMessageW EnumThreadWindows EnumWindows FillRect FindWindowW GetAsyncKeyState GetClassNameW GetClientRect "
             "GetCursorPos GetKeyState "
             "GetDC GetDlgCtrlID GetFocus GetForegroundWindow GetGUIThreadInfo GetKeyboardLayout "
             "GetLastActivePopup GetMessageW GetMonitorInfoW GetParent GetSysColorBrush GetSystemMetrics "
             "GetWindow GetWindowLongPtrW GetWindowRect GetWindowTextLengthW GetWindowTextW "
             "GetWindowThreadProcessId InvalidateRect IsChild IsDialogMessageW IsHungAppWindow IsIconic "
-            "IsWindow IsWindowEnabled IsWindowVisible IsZoomed KillTimer LoadCursorW MapVirtualKeyExW MessageBoxW "
+            "IsCharAlphaW IsCharLowerW IsCharUpperW IsWindow IsWindowEnabled IsWindowVisible IsZoomed KillTimer LoadCursorW MapVirtualKeyExW MessageBoxW "
             "MonitorFromWindow MsgWaitForMultipleObjects PeekMessageW PostMessageW PostQuitMessage "
             "RegisterClassExW RegisterWindowMessageW ReleaseDC SendInput SendMessageTimeoutW SendMessageW "
             "SetForegroundWindow SetMenuDefaultItem SetTimer SetWindowLongPtrW SetWindowPos SetWindowTextW "
-            "ShowWindow ShowWindowAsync TrackPopupMenu TranslateMessage UnregisterClassW",
+            "ShowWindow ShowWindowAsync TrackPopupMenu TranslateMessage UnregisterClassW VkKeyScanExW",
         "Windows Vista": "RegisterPowerSettingNotification UnregisterPowerSettingNotification",
         "Windows 7": "ChangeWindowMessageFilterEx",
     },
